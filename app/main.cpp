@@ -1,0 +1,106 @@
+// Six Rooms: the game in a window, or headless under a script.
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <regex>
+
+#include "frame/script_commands.h"
+#include "frame/startup.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/headless/engine_commands.h"
+#include "platform/headless/script_runner.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    std::string language;
+    std::string ads = "reward";
+    std::string size = "750x1334";
+    std::string script;
+    std::string dump;
+    std::string resources;
+};
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    std::smatch m;
+    static const std::regex pattern(R"((\d{2,5})x(\d{2,5}))");
+    if (!std::regex_match(text, m, pattern)) return false;
+    w = std::stoi(m[1]);
+    h = std::stoi(m[2]);
+    return true;
+}
+
+int RunHeadless(const Options& options) {
+    int width = 0, height = 0;
+    ParseSize(options.size, width, height);
+    auto& engine = platform::Engine::Get();
+    engine.GetViewport().SetScreenSize(width, height);
+
+    platform::FrameDriver driver;
+    driver.runFrame = [&engine, &driver] { engine.Tick(static_cast<float>(driver.step)); };
+    driver.settled = sixrooms::frame::GameSettled;
+
+    platform::ScriptRunner runner;
+    platform::RegisterEngineCommands(runner, driver);
+    sixrooms::frame::RegisterGameCommands(runner);
+
+    int rc = 0;
+    if (options.script.empty()) {
+        std::istringstream script("settle\n");
+        rc = runner.Run(script, "(start-up)", std::cerr);
+    } else if (options.script == "-") {
+        rc = runner.Run(std::cin, "-", std::cerr);
+    } else {
+        std::ifstream script(options.script);
+        if (!script) {
+            std::cerr << "cannot open the script " << options.script << "\n";
+            return 2;
+        }
+        rc = runner.Run(script, options.script, std::cerr);
+    }
+    if (!options.dump.empty()) {
+        std::ofstream out(options.dump);
+        out << sixrooms::frame::DumpState().dump(2) << "\n";
+    }
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Six Rooms: help the cat Marlo escape the witch's house."};
+    Options options;
+    app.add_flag("--headless", options.headless, "Run without a window or sound, driven by a script");
+    app.add_option("--data-dir", options.dataDir, "Folder for the save data and the log");
+    app.add_option("--language", options.language, "Language name instead of the system's (Japanese, English, ...)");
+    app.add_option("--ads", options.ads, "What a requested video does: reward, skip or none")
+        ->check(CLI::IsMember({"reward", "skip", "none"}));
+    app.add_option("--size", options.size, "Screen size in pixels, WxH")->check([](const std::string& s) {
+        int w, h;
+        return ParseSize(s, w, h) ? std::string() : std::string("size must look like 750x1334");
+    });
+    app.add_option("--script", options.script, "Script file to run ('-' reads standard input)");
+    app.add_option("--dump", options.dump, "Write the state as JSON to this file at the end");
+    app.add_option("--resources", options.resources, "Resource folder (default: the built-in one)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int rc = app.exit(e);
+        return rc == 0 ? 0 : 2;
+    }
+
+    std::filesystem::path dataDir = options.dataDir.empty() ? sixrooms::frame::Startup::DefaultDataDir()
+                                                            : std::filesystem::path(options.dataDir);
+    auto store = sixrooms::frame::Startup::OpenSaveData(dataDir);
+    if (!store) return 2;
+    sixrooms::frame::Startup::Boot({dataDir, options.resources, options.language});
+
+    if (!options.headless) {
+        std::cerr << "This build has no window yet; run it with --headless.\n";
+        return 2;
+    }
+    return RunHeadless(options);
+}

@@ -1,0 +1,25 @@
+#include "frame/behaviour_catalog.h"
+
+#include "frame/black_out_controller.h"
+#include "frame/click_event.h"
+#include "frame/initializer.h"
+#include "frame/layout_controller.h"
+#include "platform/core/button.h"
+#include "platform/core/registry.h"
+#include "services/ad_controller.h"
+#include "services/video_script.h"
+
+namespace sixrooms::frame {
+
+void RegisterBehaviours() {
+    using platform::BehaviourRegistry;
+    BehaviourRegistry::Register<platform::Button>("Button");
+    BehaviourRegistry::Register<Initializer>("Initializer");
+    BehaviourRegistry::Register<BootManager>("BootManager");
+    BehaviourRegistry::Register<LayoutController>("LayoutController");
+    BehaviourRegistry::Register<BlackOutController>("BlackOutController");
+    BehaviourRegistry::Register<services::AdController>("AdController");
+    BehaviourRegistry::Register<services::VideoScript>("VideoScript");
+}
+
+}  // namespace sixrooms::frame

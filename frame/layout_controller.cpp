@@ -1,0 +1,63 @@
+#include "frame/layout_controller.h"
+
+#include "frame/black_out_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace sixrooms::frame {
+namespace {
+int gPendingSetups = 0;
+
+// Counts a set-up as pending for as long as the coroutine frame that holds it lives.
+struct PendingSetup {
+    PendingSetup() { ++gPendingSetups; }
+    ~PendingSetup() { --gPendingSetups; }
+    PendingSetup(const PendingSetup&) = delete;
+    PendingSetup& operator=(const PendingSetup&) = delete;
+};
+}  // namespace
+
+int LayoutController::PendingSetups() { return gPendingSetups; }
+
+void LayoutController::OnEnable() { StartSequence(OneFrameWaiter()); }
+
+platform::Sequence LayoutController::OneFrameWaiter() {
+    PendingSetup pending;
+    co_await platform::NextFrame{};
+    StartSequence(RunSetup());
+    co_await platform::NextFrame{};
+}
+
+platform::Sequence LayoutController::RunSetup() {
+    PendingSetup pending;
+    co_await OnActiveLayout();
+}
+
+platform::Sequence LayoutController::OnActiveLayout() { co_await platform::NextFrame{}; }
+
+void LayoutController::ChangeScene(const std::string& sceneName) {
+    BlackOutController::ToBlack([sceneName] {
+        platform::Engine::Get().LoadScene(sceneName);
+        BlackOutController::FromBlack();
+    });
+}
+
+platform::Node* LayoutController::Find(const std::string& target) const { return GetNode()->Find(target); }
+
+void LayoutController::Show(const std::string& target) const {
+    if (auto* node = Find(target)) {
+        node->SetActive(true);
+    } else {
+        platform::Log::Error(ClassName() + ": no child \"" + target + "\" to show");
+    }
+}
+
+void LayoutController::Hide(const std::string& target) const {
+    if (auto* node = Find(target)) {
+        node->SetActive(false);
+    } else {
+        platform::Log::Error(ClassName() + ": no child \"" + target + "\" to hide");
+    }
+}
+
+}  // namespace sixrooms::frame

@@ -1,0 +1,152 @@
+#include "frame/script_commands.h"
+
+#include <fstream>
+
+#include "frame/black_out_controller.h"
+#include "frame/click_event.h"
+#include "frame/initializer.h"
+#include "frame/layout_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/store.h"
+#include "state/flag_model.h"
+#include "state/user_data.h"
+
+namespace sixrooms::frame {
+namespace {
+using platform::CommandResult;
+using Args = platform::ScriptRunner::Args;
+using state::FlagModel;
+using state::FlagModelMiniGame;
+using state::UserData;
+
+std::string CheckFlagName(const Args& a) {
+    return FlagModel::KeyFromName(a[0]) ? "" : "no progress flag is called " + a[0];
+}
+
+std::string CheckApple(const Args& a) {
+    if (!platform::ScriptRunner::IsInteger(a[0])) return "needs an apple number 1..10";
+    int n = std::stoi(a[0]);
+    return n >= 1 && n <= 10 ? "" : "needs an apple number 1..10";
+}
+
+// The stored value under `key` as script text ("absent" when there is none).
+std::string StoredText(const std::string& key) {
+    auto* store = UserData::GetStore();
+    if (!store) return "absent";
+    if (auto i = store->GetInt(key)) return std::to_string(*i);
+    if (auto s = store->GetString(key)) return "\"" + *s + "\"";
+    return "absent";
+}
+
+nlohmann::json FlagNames(const std::vector<int>& list) {
+    nlohmann::json out = nlohmann::json::array();
+    for (int v : list) out.push_back(FlagModel::KeyName(v));
+    return out;
+}
+}  // namespace
+
+bool GameSettled() {
+    auto& engine = platform::Engine::Get();
+    if (!Initializer::isInitialized || engine.SceneLoadPending()) return false;
+    if (engine.SceneName().empty() || engine.SceneName() == "Boot") return false;
+    if (BlackOutController::isBlackOuting || UserData::isAnimation) return false;
+    if (LayoutController::PendingSetups() > 0) return false;
+    for (auto* node : engine.ActiveNodesInDrawOrder()) {
+        for (auto& b : node->Behaviours()) {
+            auto* handler = dynamic_cast<ClickEventBase*>(b.get());
+            if (handler && (handler->FirstClickWait() || handler->antiChainClick)) return false;
+        }
+    }
+    return true;
+}
+
+nlohmann::json DumpState() {
+    nlohmann::json d;
+    d["scene"] = platform::Engine::Get().SceneName();
+    d["room"] = UserData::nowRoomNumber;
+    d["play"] = {{"nowRoomNumber", UserData::nowRoomNumber}, {"selectedItem", UserData::selectedItem},
+                 {"isDetail", UserData::isDetail},           {"isDetail2", UserData::isDetail2},
+                 {"showPopup", UserData::showPopup},         {"isAnimation", UserData::isAnimation},
+                 {"isMiniGame", UserData::isMiniGame},       {"totalTime", UserData::totalTime},
+                 {"animHash", UserData::animHash},           {"animTime", UserData::animTime},
+                 {"appleCount", UserData::appleCount},       {"isBlackOuting", BlackOutController::isBlackOuting}};
+    d["flags"] = FlagNames(FlagModel::RawList());
+    nlohmann::json apples = nlohmann::json::array();
+    for (int n = 1; n <= 10; ++n)
+        if (FlagModelMiniGame::GetFlag(FlagModelMiniGame::Apple(n))) apples.push_back(n);
+    d["apples"] = apples;
+    nlohmann::json bag = nlohmann::json::array();
+    for (int slot = 1; slot <= 6; ++slot) bag.push_back(UserData::GetItemNumber(slot));
+    d["bag"] = bag;
+    nlohmann::json keys = nlohmann::json::object();
+    if (auto* store = UserData::GetStore()) {
+        for (auto& v : store->All()) {
+            if (v.isInt) keys[v.key] = v.intValue;
+            else keys[v.key] = v.textValue;
+        }
+    }
+    d["keys"] = keys;
+    d["tapText"] = nullptr;
+    d["music"] = nullptr;
+    return d;
+}
+
+void RegisterGameCommands(platform::ScriptRunner& runner) {
+    runner.Register("set key", 2, -1, [](const Args& a) {
+        std::string value = a[1];
+        for (size_t i = 2; i < a.size(); ++i) value += " " + a[i];
+        if (platform::ScriptRunner::IsInteger(value)) UserData::SetInt(a[0], std::stoi(value));
+        else UserData::SetString(a[0], value);
+        return CommandResult::Ok();
+    });
+    runner.Register("set flag", 1, 1, [](const Args& a) {
+        FlagModel::SetFlag(*FlagModel::KeyFromName(a[0]), true);
+        return CommandResult::Ok();
+    }, CheckFlagName);
+    runner.Register("clear flag", 1, 1, [](const Args& a) {
+        FlagModel::SetFlag(*FlagModel::KeyFromName(a[0]), false);
+        return CommandResult::Ok();
+    }, CheckFlagName);
+
+    runner.Register("expect flag", 1, 1, [](const Args& a) {
+        return FlagModel::GetFlag(*FlagModel::KeyFromName(a[0])) ? CommandResult::Ok()
+                                                                 : CommandResult::Expected("flag " + a[0], "not set");
+    }, CheckFlagName);
+    runner.Register("expect no flag", 1, 1, [](const Args& a) {
+        return !FlagModel::GetFlag(*FlagModel::KeyFromName(a[0])) ? CommandResult::Ok()
+                                                                  : CommandResult::Expected("no flag " + a[0], "set");
+    }, CheckFlagName);
+    runner.Register("expect apple", 1, 1, [](const Args& a) {
+        bool got = FlagModelMiniGame::GetFlag(FlagModelMiniGame::Apple(std::stoi(a[0])));
+        return got ? CommandResult::Ok() : CommandResult::Expected("apple " + a[0], "not collected");
+    }, CheckApple);
+    runner.Register("expect no apple", 1, 1, [](const Args& a) {
+        bool got = FlagModelMiniGame::GetFlag(FlagModelMiniGame::Apple(std::stoi(a[0])));
+        return !got ? CommandResult::Ok() : CommandResult::Expected("no apple " + a[0], "collected");
+    }, CheckApple);
+    runner.Register("expect room", 1, 1, [](const Args& a) {
+        int want = std::stoi(a[0]);
+        return UserData::nowRoomNumber == want
+                   ? CommandResult::Ok()
+                   : CommandResult::Expected("room " + a[0], std::to_string(UserData::nowRoomNumber));
+    }, [](const Args& a) { return platform::ScriptRunner::IsInteger(a[0]) ? "" : "needs a room number"; });
+    runner.Register("expect key", 2, -1, [](const Args& a) {
+        std::string want = a[1];
+        for (size_t i = 2; i < a.size(); ++i) want += " " + a[i];
+        std::string got = StoredText(a[0]);
+        // A quoted value is always text, so "" and "5" can be asked for.
+        bool quoted = want.size() >= 2 && want.front() == '"' && want.back() == '"';
+        if (quoted) want = want.substr(1, want.size() - 2);
+        bool match = !quoted && platform::ScriptRunner::IsInteger(want) ? got == std::to_string(std::stol(want))
+                                                                        : got == "\"" + want + "\"";
+        return match ? CommandResult::Ok() : CommandResult::Expected("key " + a[0] + " = " + want, got);
+    });
+    runner.Register("dump", 1, 1, [](const Args& a) {
+        std::ofstream out(a[0]);
+        if (!out) return CommandResult::Expected("a writable dump file " + a[0], "cannot open it");
+        out << DumpState().dump(2) << "\n";
+        return CommandResult::Ok();
+    });
+}
+
+}  // namespace sixrooms::frame

@@ -1,0 +1,49 @@
+#include "frame/startup.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "frame/behaviour_catalog.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/system.h"
+#include "state/user_data.h"
+
+#ifndef SIXROOMS_RESOURCE_DIR
+#define SIXROOMS_RESOURCE_DIR "resources"
+#endif
+
+namespace sixrooms::frame {
+
+std::filesystem::path Startup::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "sixrooms";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "sixrooms";
+    }
+    return std::filesystem::current_path() / "sixrooms-data";
+}
+
+std::filesystem::path Startup::DefaultResourceDir() { return SIXROOMS_RESOURCE_DIR; }
+
+std::unique_ptr<platform::Store> Startup::OpenSaveData(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        platform::Log::Error("cannot create the data folder " + dataDir.string() + ": " + ec.message());
+        return nullptr;
+    }
+    platform::Log::SetFile(dataDir / "log.txt");
+    auto store = platform::Store::Open(dataDir / "save.db");
+    state::UserData::UseStore(store.get());
+    return store;
+}
+
+void Startup::Boot(const StartupOptions& options) {
+    if (!options.language.empty()) platform::System::SetLanguageOverride(options.language);
+    RegisterBehaviours();
+    auto& engine = platform::Engine::Get();
+    engine.SetResourceDir(options.resourceDir.empty() ? DefaultResourceDir() : options.resourceDir);
+    engine.LoadSceneNow("Boot");
+}
+
+}  // namespace sixrooms::frame

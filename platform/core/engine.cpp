@@ -1,0 +1,297 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/log.h"
+#include "platform/core/template_loader.h"
+
+namespace platform {
+namespace {
+std::unique_ptr<Engine>& Current() {
+    static std::unique_ptr<Engine> engine;
+    return engine;
+}
+
+// Sends the event to every enabled behaviour taking that kind on the first node from `from` upward
+// that has one. Returns that node, or null.
+Node* DispatchUpward(Node* from, PointerKind kind, const PointerEvent& event, bool deliver) {
+    for (Node* n = from; n; n = n->Parent()) {
+        std::vector<Behaviour*> takers;
+        for (auto& b : n->Behaviours())
+            if (b->enabled && b->HandlesPointer(kind)) takers.push_back(b.get());
+        if (takers.empty()) continue;
+        if (deliver) {
+            NodeRef alive(n);
+            for (auto* b : takers) {
+                if (!alive || !n->ActiveInHierarchy()) break;
+                b->OnPointer(kind, event);
+            }
+        }
+        return n;
+    }
+    return nullptr;
+}
+
+void Collect(Node* node, std::vector<Node*>& out) {
+    if (!node->ActiveSelf()) return;
+    out.push_back(node);
+    for (auto& c : node->Children()) Collect(c.get(), out);
+}
+}  // namespace
+
+Engine::Engine() = default;
+
+Engine::~Engine() { TearDown(); }
+
+void Engine::TearDown() {
+    tweens_.KillAll();
+    auto roots = roots_;
+    for (auto& r : roots) {
+        r->Detach();
+        r->RunDestroy();
+    }
+    roots_.clear();
+    runners_.clear();
+}
+
+Engine& Engine::Get() {
+    auto& e = Current();
+    if (!e) e = std::make_unique<Engine>();
+    return *e;
+}
+
+void Engine::Reset() {
+    auto& e = Current();
+    // Tear down while the old engine is still current: behaviours reach it through Get() as they go.
+    if (e) e->TearDown();
+    e = std::make_unique<Engine>();
+}
+
+void Engine::Tick(float unscaledDt) {
+    ++frame_;
+    dt_ = unscaledDt * timeScale;
+    time_ += dt_;
+    while (!pointerQueue_.empty()) {
+        auto input = pointerQueue_.front();
+        pointerQueue_.pop_front();
+        DispatchPointer(input);
+    }
+    RunUpdates();
+    RunSequences();
+    tweens_.Update(dt_);
+    RunAnimation();
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        DoSceneLoad(name);
+    }
+    FlushDestroyed();
+    if (onFrameEnd) onFrameEnd();
+}
+
+Node* Engine::AddRoot(NodePtr root) {
+    Node* raw = root.get();
+    if (raw->Parent() || raw->isWorldRoot_) root = raw->Detach();
+    raw->isWorldRoot_ = true;
+    roots_.push_back(std::move(root));
+    if (raw->ActiveSelf()) raw->PropagateActivation(true);
+    return raw;
+}
+
+void Engine::DetachRoot(Node* root) {
+    root->isWorldRoot_ = false;
+    std::erase_if(roots_, [root](const NodePtr& p) { return p.get() == root; });
+}
+
+std::vector<Node*> Engine::RootsInDrawOrder() const {
+    std::vector<Node*> out;
+    for (auto& r : roots_) out.push_back(r.get());
+    std::stable_sort(out.begin(), out.end(), [](Node* a, Node* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+std::vector<Node*> Engine::ActiveNodesInDrawOrder() const {
+    std::vector<Node*> out;
+    for (Node* r : RootsInDrawOrder()) Collect(r, out);
+    return out;
+}
+
+Node* Engine::FindActive(const std::string& name) const {
+    for (auto& r : roots_) {
+        if (!r->ActiveSelf()) continue;
+        if (r->Name() == name) return r.get();
+        std::vector<Node*> nodes;
+        Collect(r.get(), nodes);
+        for (Node* n : nodes)
+            if (n->Name() == name) return n;
+    }
+    return nullptr;
+}
+
+void Engine::Destroy(Node* node) {
+    if (!node || node->destroyPending_) return;
+    node->destroyPending_ = true;
+    pendingDestroy_.emplace_back(node);
+}
+
+void Engine::FlushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        auto list = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& ref : list) {
+            Node* node = ref.get();
+            if (!node) continue;
+            NodePtr keep = node->Detach();
+            keep->RunDestroy();
+        }
+    }
+}
+
+void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+void Engine::LoadSceneNow(const std::string& name) { DoSceneLoad(name); }
+
+void Engine::DoSceneLoad(const std::string& name) {
+    const nlohmann::json* scene = nullptr;
+    try {
+        scene = &TemplateLoader::Load(resourceDir_, "Scenes/" + name);
+    } catch (const std::exception& e) {
+        Log::Error("scene \"" + name + "\" cannot be loaded: " + e.what());
+        return;
+    }
+    auto roots = roots_;
+    for (auto& r : roots) {
+        if (r->survivesSceneLoad) continue;
+        r->destroyPending_ = true;
+        r->Detach();
+        r->RunDestroy();
+    }
+    sceneName_ = name;
+    try {
+        std::vector<NodePtr> built;
+        for (auto& d : (*scene)["roots"]) built.push_back(TemplateLoader::Build(d));
+        for (auto& b : built) AddRoot(std::move(b));
+    } catch (const std::exception& e) {
+        Log::Error("scene \"" + name + "\" is broken: " + e.what());
+    }
+}
+
+Node* Engine::Instantiate(const std::string& path, Node* parent) {
+    NodePtr root;
+    try {
+        root = TemplateLoader::Build(TemplateLoader::Load(resourceDir_, path));
+    } catch (const std::exception& e) {
+        Log::Error("view template \"" + path + "\" cannot be placed: " + e.what());
+        return nullptr;
+    }
+    auto slash = path.find_last_of('/');
+    root->SetName((slash == std::string::npos ? path : path.substr(slash + 1)) + "(Clone)");
+    return parent ? parent->AddChild(std::move(root)) : AddRoot(std::move(root));
+}
+
+Rect Engine::ScreenRect(const Node& node) const {
+    Vec3 p = node.WorldPosition();
+    Vec3 s = node.WorldScale();
+    float hw = std::fabs(node.size.x * s.x) / 2, hh = std::fabs(node.size.y * s.y) / 2;
+    Vec2 topLeft = viewport_.DesignToScreen(p.x - hw, p.y + hh);
+    Vec2 bottomRight = viewport_.DesignToScreen(p.x + hw, p.y - hh);
+    return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
+Node* Engine::HitTest(float x, float y) const {
+    auto nodes = ActiveNodesInDrawOrder();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        Node* n = *it;
+        if (n->hitArea && n->hitArea->enabled && ScreenRect(*n).Contains(x, y)) return n;
+    }
+    return nullptr;
+}
+
+void Engine::DispatchPointer(const PointerInput& input) {
+    Node* hit = HitTest(input.x, input.y);
+    PointerEvent event{input.x, input.y, hit};
+    if (hit != hovered_.get()) {
+        if (Node* old = hovered_.get()) DispatchUpward(old, PointerKind::Exit, event, true);
+        hovered_ = NodeRef(hit);
+        if (hit) DispatchUpward(hit, PointerKind::Enter, event, true);
+        hit = HitTest(input.x, input.y);  // an enter handler may have changed the scene
+        event.hit = hit;
+    }
+    switch (input.action) {
+        case PointerAction::Move: break;
+        case PointerAction::Down: {
+            pressHit_ = NodeRef(hit);
+            Node* taker = hit ? DispatchUpward(hit, PointerKind::Down, event, true) : nullptr;
+            if (!taker && hit) taker = DispatchUpward(hit, PointerKind::Click, event, false);
+            pressed_ = NodeRef(taker);
+            break;
+        }
+        case PointerAction::Up: {
+            if (Node* p = pressed_.get()) DispatchUpward(p, PointerKind::Up, event, true);
+            Node* pressHit = pressHit_.get();
+            Node* clickAtPress = pressHit ? DispatchUpward(pressHit, PointerKind::Click, event, false) : nullptr;
+            hit = HitTest(input.x, input.y);
+            event.hit = hit;
+            Node* clickNow = hit ? DispatchUpward(hit, PointerKind::Click, event, false) : nullptr;
+            if (clickNow && clickNow == clickAtPress) DispatchUpward(clickNow, PointerKind::Click, event, true);
+            pressed_ = NodeRef();
+            pressHit_ = NodeRef();
+            break;
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    auto nodes = ActiveNodesInDrawOrder();
+    std::vector<NodeRef> refs(nodes.begin(), nodes.end());
+    for (auto& ref : refs) {
+        Node* n = ref.get();
+        if (!n || !n->ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < n->Behaviours().size(); ++i) {
+            Behaviour* b = n->Behaviours()[i].get();
+            if (!b->enabled || !b->awoken_) continue;
+            if (!b->started_) {
+                b->started_ = true;
+                b->Start();
+                if (!ref || !n->ActiveInHierarchy()) break;
+            }
+            b->Update();
+            if (!ref || !n->ActiveInHierarchy()) break;
+        }
+    }
+}
+
+std::shared_ptr<SequenceRunner> Engine::AddRunner(Sequence sequence, Behaviour* owner) {
+    auto runner = std::make_shared<SequenceRunner>(std::move(sequence), owner);
+    runners_.push_back(runner);
+    return runner;
+}
+
+void Engine::RunSequences() {
+    auto snapshot = runners_;
+    for (auto& r : snapshot) r->Step();
+    std::erase_if(runners_, [](const std::shared_ptr<SequenceRunner>& r) { return r->Finished(); });
+}
+
+bool Engine::AnySequenceRunning() const {
+    return std::any_of(runners_.begin(), runners_.end(), [](auto& r) { return !r->Finished(); });
+}
+
+void Engine::RunAnimation() {
+    auto nodes = ActiveNodesInDrawOrder();
+    std::vector<NodeRef> refs(nodes.begin(), nodes.end());
+    for (auto& ref : refs) {
+        Node* n = ref.get();
+        if (!n || !n->ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < n->Behaviours().size(); ++i) {
+            Behaviour* b = n->Behaviours()[i].get();
+            if (b->enabled && b->awoken_) b->AnimationUpdate(dt_);
+            if (!ref) break;
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#pragma once
+// The frame loop and the world it runs: root nodes, scene loads, end-of-frame destruction, time,
+// pointer dispatch, sequences and tweens. One engine is current at a time (Engine::Get).
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/node.h"
+#include "platform/core/sequence.h"
+#include "platform/core/tween.h"
+#include "platform/core/viewport.h"
+
+namespace platform {
+
+enum class PointerAction { Down, Up, Move };
+
+struct PointerInput {
+    PointerAction action;
+    float x, y;  // screen pixels
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The current engine; Reset replaces it with a fresh one (start-up and tests).
+    static Engine& Get();
+    static void Reset();
+
+    // Where view templates and scenes are read from.
+    void SetResourceDir(std::filesystem::path dir) { resourceDir_ = std::move(dir); }
+    const std::filesystem::path& ResourceDir() const { return resourceDir_; }
+
+    // --- Time ---
+    // Runs one frame of `unscaledDt` seconds: input, updates, sequences, tweens, animation, scene load,
+    // destruction. Drawing is the device's, after Tick.
+    void Tick(float unscaledDt);
+    std::int64_t FrameCount() const { return frame_; }
+    double Time() const { return time_; }
+    float DeltaTime() const { return dt_; }
+    float timeScale = 1;
+
+    // --- World ---
+    Node* AddRoot(NodePtr root);
+    const std::vector<NodePtr>& Roots() const { return roots_; }
+    // Roots in drawing order (by sortOrder, then age).
+    std::vector<Node*> RootsInDrawOrder() const;
+    // First active node of that name, searching roots in order, depth-first.
+    Node* FindActive(const std::string& name) const;
+    // Destroys the node and its subtree at the end of this frame.
+    void Destroy(Node* node);
+    // Every active node in drawing order (parents before children, later on top).
+    std::vector<Node*> ActiveNodesInDrawOrder() const;
+
+    // --- Scenes and templates ---
+    // Loads the scene at the end of this frame: every root not marked to survive is destroyed, then the
+    // scene's roots are created from "Scenes/<name>.json".
+    void LoadScene(const std::string& name);
+    // Loads at once (start-up only; nothing of the old scene may be running).
+    void LoadSceneNow(const std::string& name);
+    const std::string& SceneName() const { return sceneName_; }
+    bool SceneLoadPending() const { return !pendingScene_.empty(); }
+    // Instantiates the view template at resource path `path` under `parent` (null: as a root),
+    // named "<template name>(Clone)". Returns null (and logs) when the template cannot be read.
+    Node* Instantiate(const std::string& path, Node* parent);
+
+    // --- Input ---
+    void QueuePointer(PointerInput input) { pointerQueue_.push_back(input); }
+    Viewport& GetViewport() { return viewport_; }
+    // The topmost active node with an enabled hit area under the screen point, or null.
+    Node* HitTest(float x, float y) const;
+    // The node's rectangle on the screen, in pixels.
+    Rect ScreenRect(const Node& node) const;
+
+    // --- Sequences and tweens ---
+    // Adds a sequence to the frame loop without running it yet (Behaviour::StartSequence runs it).
+    std::shared_ptr<SequenceRunner> AddRunner(Sequence sequence, Behaviour* owner);
+    bool AnySequenceRunning() const;
+    TweenManager& Tweens() { return tweens_; }
+
+    // Called once per frame after the destruction phase (the device draws there).
+    std::function<void()> onFrameEnd;
+
+private:
+    friend class Node;
+    // Destroys every node and sequence; the engine stays usable but empty.
+    void TearDown();
+    void DetachRoot(Node* root);
+    void DispatchPointer(const PointerInput& input);
+    void RunUpdates();
+    void RunSequences();
+    void RunAnimation();
+    void FlushDestroyed();
+    void DoSceneLoad(const std::string& name);
+
+    std::filesystem::path resourceDir_;
+    std::vector<NodePtr> roots_;
+    std::vector<NodeRef> pendingDestroy_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::vector<std::shared_ptr<SequenceRunner>> runners_;
+    std::deque<PointerInput> pointerQueue_;
+    NodeRef pressed_;    // the node that took the last press
+    NodeRef pressHit_;   // the node hit by the last press
+    NodeRef hovered_;    // the node that took the last enter
+    Viewport viewport_;
+    TweenManager tweens_;
+    std::int64_t frame_ = 0;
+    double time_ = 0;
+    float dt_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,2 @@
+#include "platform/core/tween.h"
+namespace platform { void TweenManager::Update(float) {} void TweenManager::KillAll() {} }

@@ -1,0 +1,4 @@
+#pragma once
+namespace platform {
+class TweenManager { public: void Update(float dt); void KillAll(); };
+}

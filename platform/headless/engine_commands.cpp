@@ -1,0 +1,164 @@
+#include "platform/headless/engine_commands.h"
+
+#include <csignal>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+#include "platform/core/button.h"
+#include "platform/core/engine.h"
+#include "platform/core/system.h"
+
+namespace platform {
+namespace {
+
+Rect ShownPart(const Node& node) {
+    auto& engine = Engine::Get();
+    auto& vp = engine.GetViewport();
+    Rect screen{0, 0, static_cast<float>(vp.ScreenWidth()), static_cast<float>(vp.ScreenHeight())};
+    return engine.ScreenRect(node).Intersect(screen);
+}
+
+Node* TopmostWhere(const std::function<bool(Node&)>& match) {
+    auto nodes = Engine::Get().ActiveNodesInDrawOrder();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (match(**it) && !ShownPart(**it).Empty()) return *it;
+    return nullptr;
+}
+
+bool IsShownAnywhere(const std::string& name) {
+    for (Node* n : Engine::Get().ActiveNodesInDrawOrder())
+        if (n->Name() == name) return true;
+    return false;
+}
+
+void QueueAtCentre(const Rect& r, PointerAction action) {
+    Engine::Get().QueuePointer({action, r.x + r.w / 2, r.y + r.h / 2});
+}
+
+// Resolves NAME or @Operation to a node, or explains why not.
+Node* ResolveTarget(const std::string& target, std::string& why) {
+    Node* node = target.size() > 1 && target[0] == '@' ? TopmostButton(target.substr(1)) : TopmostShown(target);
+    if (!node) why = "no shown node " + (target[0] == '@' ? "with a button bound to " + target.substr(1) : "called " + target);
+    return node;
+}
+
+std::string CheckNumber(const ScriptRunner::Args& a) {
+    return ScriptRunner::IsNumber(a[0]) && std::stod(a[0]) >= 0 ? "" : "needs a number >= 0, got " + a[0];
+}
+
+void Describe(Node& node, int depth, std::ostringstream& out) {
+    if (!node.ActiveSelf()) return;
+    Rect r = Engine::Get().ScreenRect(node);
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << node.Name() << " [" << std::lround(r.x) << " "
+        << std::lround(r.y) << " " << std::lround(r.w) << " " << std::lround(r.h) << "]\n";
+    for (auto& c : node.Children()) Describe(*c, depth + 1, out);
+}
+
+}  // namespace
+
+Node* TopmostShown(const std::string& name) {
+    return TopmostWhere([&](Node& n) { return n.Name() == name; });
+}
+
+Node* TopmostButton(const std::string& operation) {
+    return TopmostWhere([&](Node& n) {
+        auto* b = n.GetBehaviour<Button>();
+        return b && b->operation == operation;
+    });
+}
+
+std::string DescribeTree() {
+    std::ostringstream out;
+    for (Node* root : Engine::Get().RootsInDrawOrder()) Describe(*root, 0, out);
+    return out.str();
+}
+
+void RegisterEngineCommands(ScriptRunner& runner, FrameDriver& driver) {
+    using Args = ScriptRunner::Args;
+    runner.Register("frames", 1, 1, [&driver](const Args& a) {
+        for (long i = 0, n = std::stol(a[0]); i < n; ++i) driver.runFrame();
+        return CommandResult::Ok();
+    }, [](const Args& a) { return ScriptRunner::IsInteger(a[0]) && std::stol(a[0]) >= 0 ? "" : "needs a frame count"; });
+
+    runner.Register("wait", 1, 1, [&driver](const Args& a) {
+        long n = std::lround(std::ceil(std::stod(a[0]) / driver.step - 1e-6));
+        for (long i = 0; i < n; ++i) driver.runFrame();
+        return CommandResult::Ok();
+    }, CheckNumber);
+
+    runner.Register("settle", 0, 0, [&driver](const Args&) {
+        const long limit = std::lround(60.0 / driver.step);
+        for (long i = 0; i < limit; ++i) {
+            if (!driver.settled || driver.settled()) return CommandResult::Ok();
+            driver.runFrame();
+        }
+        if (!driver.settled || driver.settled()) return CommandResult::Ok();
+        return CommandResult::Expected("the game to settle within 60 s", "still busy");
+    });
+
+    auto pointerCommand = [&driver](std::vector<PointerAction> actions) {
+        return [&driver, actions](const Args& a) {
+            std::string why;
+            Node* node = ResolveTarget(a[0], why);
+            if (!node) return CommandResult::Expected("a shown node " + a[0], why);
+            Rect r = ShownPart(*node);
+            for (auto action : actions) QueueAtCentre(r, action);
+            driver.runFrame();
+            return CommandResult::Ok();
+        };
+    };
+    runner.Register("tap", 1, 1, pointerCommand({PointerAction::Down, PointerAction::Up}));
+    runner.Register("press", 1, 1, pointerCommand({PointerAction::Down}));
+    runner.Register("release", 1, 1, pointerCommand({PointerAction::Up}));
+
+    runner.Register("tapat", 2, 2, [&driver](const Args& a) {
+        Vec2 p = Engine::Get().GetViewport().DesignToScreen(std::stof(a[0]), std::stof(a[1]));
+        Engine::Get().QueuePointer({PointerAction::Down, p.x, p.y});
+        Engine::Get().QueuePointer({PointerAction::Up, p.x, p.y});
+        driver.runFrame();
+        return CommandResult::Ok();
+    }, [](const Args& a) {
+        return ScriptRunner::IsNumber(a[0]) && ScriptRunner::IsNumber(a[1]) ? "" : "needs two design coordinates";
+    });
+
+    runner.Register("pause", 0, 0, [](const Args&) {
+        System::NotifyPause(true);
+        return CommandResult::Ok();
+    });
+    runner.Register("resume", 0, 0, [](const Args&) {
+        System::NotifyPause(false);
+        return CommandResult::Ok();
+    });
+
+    runner.Register("screenshot", 1, 1, [&driver](const Args& a) {
+        if (!driver.screenshot) return CommandResult::Expected("a screenshot", "no renderer in this build");
+        std::string error = driver.screenshot(a[0]);
+        return error.empty() ? CommandResult::Ok() : CommandResult::Expected("a screenshot in " + a[0], error);
+    });
+
+    runner.Register("tree", 0, 0, [](const Args&) {
+        std::cout << DescribeTree() << std::flush;
+        return CommandResult::Ok();
+    });
+
+    runner.Register("crash", 0, 0, [](const Args&) -> CommandResult {
+        // As a kill would: no clean-up, no flush beyond what each write already did.
+        std::raise(SIGKILL);
+        return CommandResult::Quit();
+    });
+    runner.Register("quit", 0, 0, [](const Args&) { return CommandResult::Quit(); });
+
+    runner.Register("expect scene", 1, 1, [](const Args& a) {
+        const auto& scene = Engine::Get().SceneName();
+        return scene == a[0] ? CommandResult::Ok() : CommandResult::Expected("scene " + a[0], scene);
+    });
+    runner.Register("expect shown", 1, 1, [](const Args& a) {
+        return IsShownAnywhere(a[0]) ? CommandResult::Ok() : CommandResult::Expected(a[0] + " shown", "hidden");
+    });
+    runner.Register("expect hidden", 1, 1, [](const Args& a) {
+        return !IsShownAnywhere(a[0]) ? CommandResult::Ok() : CommandResult::Expected(a[0] + " hidden", "shown");
+    });
+}
+
+}  // namespace platform

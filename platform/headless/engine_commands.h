@@ -1,0 +1,32 @@
+#pragma once
+// The script commands that need only the engine: time, taps, app pause, the scene tree, crash and quit.
+#include <functional>
+#include <string>
+
+#include "platform/headless/script_runner.h"
+
+namespace platform {
+
+class Node;
+
+// Runs frames for the script: a fixed step in headless runs, the window's own loop otherwise.
+struct FrameDriver {
+    std::function<void()> runFrame;
+    // True when nothing is in motion (the game says what that means).
+    std::function<bool()> settled;
+    // Writes the current frame as a PNG; returns an error text or "".
+    std::function<std::string(const std::string& file)> screenshot;
+    double step = 1.0 / 60.0;
+};
+
+void RegisterEngineCommands(ScriptRunner& runner, FrameDriver& driver);
+
+// The topmost shown node called `name`, or null. A node is shown when it is active and some of its
+// rectangle lies on the screen.
+Node* TopmostShown(const std::string& name);
+// The topmost shown node with a button bound to `operation`, or null.
+Node* TopmostButton(const std::string& operation);
+// Text lines "name [x y w h]" of every shown node, indented by depth.
+std::string DescribeTree();
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "state/user_data.h"
+
+#include "platform/core/store.h"
+
+namespace sixrooms::state {
+
+int UserData::nowRoomNumber = 0;
+int UserData::selectedItem = 0;
+bool UserData::isDetail = false;
+bool UserData::isDetail2 = false;
+bool UserData::showPopup = false;
+bool UserData::isAnimation = false;
+bool UserData::isMiniGame = false;
+float UserData::totalTime = 0;
+int UserData::animHash = 0;
+float UserData::animTime = 0;
+int UserData::appleCount = 0;
+
+namespace {
+platform::Store* gStore = nullptr;
+}
+
+void UserData::UseStore(platform::Store* store) { gStore = store; }
+platform::Store* UserData::GetStore() { return gStore; }
+
+void UserData::ResetPlayState() {
+    nowRoomNumber = 0;
+    selectedItem = 0;
+    isDetail = isDetail2 = showPopup = isAnimation = isMiniGame = false;
+    totalTime = 0;
+    animHash = 0;
+    animTime = 0;
+    appleCount = 0;
+}
+
+bool UserData::GetFlag(const std::string& progress) { return GetInt(progress) == 1; }
+void UserData::SetFlag(const std::string& progress, bool flag) { SetInt(progress, flag ? 1 : 0); }
+
+int UserData::GetInt(const std::string& name) {
+    if (!gStore) return 0;
+    return gStore->GetInt(name).value_or(0);
+}
+
+void UserData::SetInt(const std::string& name, int number) {
+    if (gStore) gStore->SetInt(name, number);
+}
+
+std::string UserData::GetString(const std::string& name) {
+    if (!gStore) return "";
+    return gStore->GetString(name).value_or("");
+}
+
+void UserData::SetString(const std::string& name, const std::string& value) {
+    if (gStore) gStore->SetString(name, value);
+}
+
+void UserData::DeleteAll() {
+    if (gStore) gStore->DeleteAll();
+}
+
+int UserData::GetItemNumber(int itemBagNumber) { return GetInt("Item" + std::to_string(itemBagNumber)); }
+void UserData::SetItemNumber(int itemBagNumber, int itemNumber) {
+    SetInt("Item" + std::to_string(itemBagNumber), itemNumber);
+}
+
+int UserData::GetPlayCount() { return GetInt("PlayCount"); }
+void UserData::SetPlayCount() { SetInt("PlayCount", GetPlayCount() + 1); }
+bool UserData::IsGetNoReviewPopup() { return GetInt("GetNoReviewPopup") == 1; }
+void UserData::SetGetNoReviewPopup(bool flag) { SetInt("GetNoReviewPopup", flag ? 1 : 0); }
+
+#define SIXROOMS_ANSWER_ACCESSORS(Name, Prefix)                                                      \
+    int UserData::Get##Name(int number) { return GetInt(Prefix + std::to_string(number)); }         \
+    void UserData::Set##Name(int number, int count) { SetInt(Prefix + std::to_string(number), count); }
+
+SIXROOMS_ANSWER_ACCESSORS(WitchQuestAnswer, "WitchQuestNumber")
+SIXROOMS_ANSWER_ACCESSORS(WoodBoxQuestAnswer, "WoodBoxQuestNumber")
+SIXROOMS_ANSWER_ACCESSORS(WallDoorQuestAnswer, "WallDoorQuestNumber")
+SIXROOMS_ANSWER_ACCESSORS(PaletteQuestAnswer, "PaletteQuestNumber")
+SIXROOMS_ANSWER_ACCESSORS(RabbitBoxQuestAnswer, "RabbitBoxQuestNumber")
+SIXROOMS_ANSWER_ACCESSORS(ClockQuestAnswer, "ClockQuestNumber")
+SIXROOMS_ANSWER_ACCESSORS(MirrorAnswer, "MirrorNumber")
+#undef SIXROOMS_ANSWER_ACCESSORS
+
+std::string UserData::GetFlagModelData() { return GetString(keys::kFlagModelData); }
+void UserData::SetFlagModelData(const std::string& saveData) { SetString(keys::kFlagModelData, saveData); }
+std::string UserData::GetFlagModelMiniGameData() { return GetString(keys::kFlagModelMiniGameData); }
+void UserData::SetFlagModelMiniGameData(const std::string& saveData) {
+    SetString(keys::kFlagModelMiniGameData, saveData);
+}
+
+void UserData::ResetAnswers(const std::string& prefix, int panelCount, int value) {
+    for (int number = 1; number <= panelCount; ++number) SetInt(prefix + std::to_string(number), value);
+}
+
+void UserData::Initialization() {
+    for (int slot = 1; slot <= 6; ++slot) SetItemNumber(slot, 0);
+    SetInt("ItemCount", 0);
+    ResetAnswers("WitchQuestNumber", 4, 1);
+    ResetAnswers("WoodBoxQuestNumber", 4, 1);
+    ResetAnswers("WallDoorQuestNumber", 3, 1);
+    ResetAnswers("PaletteQuestNumber", 5, 1);
+    ResetAnswers("RabbitBoxQuestNumber", 4, 1);
+    ResetAnswers("ClockQuestNumber", 4, 0);
+    ResetAnswers("MirrorNumber", 4, 1);
+}
+
+}  // namespace sixrooms::state

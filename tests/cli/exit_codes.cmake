@@ -1,0 +1,25 @@
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+
+run_game(rc out err SCRIPT "settle\nexpect scene TitleScene\n")
+expect_equal("a passing script" "${rc}" 0)
+
+run_game(rc out err SCRIPT "settle\n\n# comment\nexpect scene Nope\nexpect scene TitleScene\n")
+expect_equal("a failed expect" "${rc}" 1)
+expect_match("the failure message" "${err}" "script.txt:4: expected scene Nope, got TitleScene")
+
+run_game(rc out err SCRIPT "settle\nframes many\n")
+expect_equal("a malformed line" "${rc}" 2)
+expect_match("the malformed message" "${err}" "script.txt:2: frames")
+
+run_game(rc out err SCRIPT "settle\nfly away\n")
+expect_equal("an unknown command" "${rc}" 2)
+
+run_game(rc out err SCRIPT "settle\nexpect flag NoSuchFlag\n")
+expect_equal("an unknown flag name" "${rc}" 2)
+
+run_game(rc out err SCRIPT "settle\n" ARGS --ads sometimes)
+expect_equal("a bad argument" "${rc}" 2)
+
+run_game(rc out err SCRIPT "settle\ntap NoSuchNode\n")
+expect_equal("a tap on nothing" "${rc}" 1)
+expect_match("the tap message" "${err}" "script.txt:2: expected a shown node NoSuchNode")

@@ -1,0 +1,8 @@
+# Runs one scenario script through the real binary in a fresh data folder; fails unless it exits 0.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${BIN} --headless --data-dir ${WORK} --script ${SCRIPT}
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scenario ${SCRIPT} exited with ${rc}")
+endif()

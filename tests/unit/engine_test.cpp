@@ -1,0 +1,188 @@
+// Nodes, lifecycle, sequences and pointer dispatch of the engine.
+#include "platform/core/button.h"
+#include "test_support.h"
+
+namespace sixrooms::test {
+namespace {
+using platform::Engine;
+using platform::Node;
+
+// Writes its lifecycle calls and runs sequences for the tests.
+class Recorder : public platform::Behaviour {
+public:
+    explicit Recorder(std::vector<std::string>* out = nullptr) : out_(out) {}
+    std::string ClassName() const override { return "Recorder"; }
+    void Awake() override { Write("awake"); }
+    void OnEnable() override { Write("enable"); }
+    void Start() override { Write("start"); }
+    void OnDisable() override { Write("disable"); }
+    void OnDestroy() override { Write("destroy"); }
+    bool HandlesPointer(platform::PointerKind kind) const override { return kind == platform::PointerKind::Click; }
+    void OnPointer(platform::PointerKind, const platform::PointerEvent&) override { Write("click " + GetNode()->Name()); }
+
+    platform::Sequence Inner(std::vector<std::int64_t>* frames) {
+        frames->push_back(Engine::Get().FrameCount());
+        co_await platform::Frames{2};
+        frames->push_back(Engine::Get().FrameCount());
+    }
+    platform::Sequence Outer(std::vector<std::int64_t>* frames) {
+        co_await Inner(frames);
+        frames->push_back(Engine::Get().FrameCount());  // the caller resumes in the frame the inner ends
+        co_await platform::Seconds{0.5};
+        frames->push_back(Engine::Get().FrameCount());
+    }
+    platform::Sequence StopsItself(int* steps) {
+        ++*steps;
+        StopAllSequences();
+        co_await platform::NextFrame{};
+        ++*steps;
+    }
+
+private:
+    void Write(const std::string& s) {
+        if (out_) out_->push_back(s);
+    }
+    std::vector<std::string>* out_;
+};
+
+class EngineTest : public GameTest {
+protected:
+    // Lives longer than the engine, which is torn down (calling OnDisable/OnDestroy) after each test.
+    std::vector<std::string> calls;
+};
+
+TEST_F(EngineTest, LifecycleOrderAndDeferredDestruction) {
+    auto* node = Root("N");
+    node->AddBehaviour<Recorder>(&calls);
+    EXPECT_EQ(calls, (std::vector<std::string>{"awake", "enable"}));
+    Frames(1);
+    EXPECT_EQ(calls.back(), "start");
+    Engine::Get().Destroy(node);
+    platform::NodeRef ref(node);
+    EXPECT_TRUE(ref);  // still there until the end of the frame
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(calls, (std::vector<std::string>{"awake", "enable", "start", "disable", "destroy"}));
+}
+
+TEST_F(EngineTest, InactiveNodesAwakeOnFirstActivation) {
+    auto detached = Node::Create("Later");
+    detached->SetActive(false);
+    detached->AddBehaviour<Recorder>(&calls);
+    auto* node = Engine::Get().AddRoot(std::move(detached));
+    EXPECT_TRUE(calls.empty());
+    node->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"awake", "enable"}));
+}
+
+TEST_F(EngineTest, SequencesWaitFramesSecondsAndSubSequences) {
+    auto* rec = Root("N")->AddBehaviour<Recorder>();
+    std::vector<std::int64_t> frames;
+    rec->StartSequence(rec->Outer(&frames));
+    EXPECT_EQ(frames, std::vector<std::int64_t>{0});  // runs at once up to the first wait
+    Frames(40);
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 2, 2, 32}));
+}
+
+TEST_F(EngineTest, SequencesStopWithTheirNodeAndByHandle) {
+    auto* node = Root("N");
+    auto* rec = node->AddBehaviour<Recorder>();
+    std::vector<std::int64_t> frames;
+    auto handle = rec->StartSequence(rec->Outer(&frames));
+    EXPECT_TRUE(handle.Running());
+    node->SetActive(false);
+    EXPECT_FALSE(handle.Running());
+    node->SetActive(true);
+    Frames(40);
+    EXPECT_EQ(frames.size(), 1u);
+
+    handle = rec->StartSequence(rec->Outer(&frames));
+    handle.Stop();
+    Frames(40);
+    EXPECT_EQ(frames.size(), 2u);
+
+    int steps = 0;
+    rec->StartSequence(rec->StopsItself(&steps));
+    Frames(3);
+    EXPECT_EQ(steps, 1);
+}
+
+TEST_F(EngineTest, DelayedCallRunsOnScaledTime) {
+    auto* rec = Root("N")->AddBehaviour<Recorder>();
+    Engine::Get().timeScale = 0.5f;
+    std::int64_t calledAt = -1;
+    rec->Invoke([&] { calledAt = Engine::Get().FrameCount(); }, 0.5);
+    Frames(100);
+    EXPECT_EQ(calledAt, 60);
+}
+
+TEST_F(EngineTest, ClicksGoToTheTopmostHitAndBubbleUp) {
+    auto* back = Root("Back");
+    back->size = {750, 1334};
+    back->hitArea = platform::HitArea{};
+    back->AddBehaviour<Recorder>(&calls);
+    auto* holder = Root("Holder");
+    holder->AddBehaviour<Recorder>(&calls);
+    auto* front = holder->CreateChild("Front");  // no handler: the click bubbles to Holder
+    front->size = {100, 100};
+    front->hitArea = platform::HitArea{};
+    Frames(1);
+    calls.clear();
+    auto& engine = Engine::Get();
+    auto centre = engine.GetViewport().DesignToScreen(0, 0);
+    engine.QueuePointer({platform::PointerAction::Down, centre.x, centre.y});
+    engine.QueuePointer({platform::PointerAction::Up, centre.x, centre.y});
+    auto corner = engine.GetViewport().DesignToScreen(300, 600);
+    engine.QueuePointer({platform::PointerAction::Down, corner.x, corner.y});
+    engine.QueuePointer({platform::PointerAction::Up, corner.x, corner.y});
+    // Pressed on the front and released elsewhere: no click.
+    engine.QueuePointer({platform::PointerAction::Down, centre.x, centre.y});
+    engine.QueuePointer({platform::PointerAction::Up, corner.x, corner.y});
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"click Holder", "click Back"}));
+}
+
+TEST_F(EngineTest, ButtonCallsTheOperationItsViewOffers) {
+    auto* view = Root("View");
+    auto* layout = view->AddBehaviour<Recorder>();
+    int starts = 0;
+    layout->RegisterOperation("OnClickStart", [&] { ++starts; });
+    auto* buttonNode = view->CreateChild("StartButton");
+    auto* button = buttonNode->AddBehaviour<platform::Button>("OnClickStart");
+    button->Click();
+    EXPECT_EQ(starts, 1);
+    button->operation = "OnClickNothing";
+    LogRecorder log;
+    button->Click();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(EngineTest, SceneLoadKeepsOnlySurvivors) {
+    auto* keep = Root("Keep");
+    keep->survivesSceneLoad = true;
+    platform::NodeRef gone(Root("Gone"));
+    Engine::Get().LoadScene("TitleScene");
+    EXPECT_TRUE(gone);
+    Frames(1);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(Engine::Get().FindActive("Keep"), keep);
+    EXPECT_NE(Engine::Get().FindActive("Canvas"), nullptr);
+    EXPECT_EQ(Engine::Get().SceneName(), "TitleScene");
+}
+
+TEST_F(EngineTest, ReparentingRunsActivation) {
+    auto* hidden = Root("Hidden");
+    hidden->SetActive(false);
+    auto* child = hidden->CreateChild("Child");
+    child->AddBehaviour<Recorder>(&calls);
+    EXPECT_TRUE(calls.empty());
+    auto* shown = Root("Shown");
+    shown->AddChild(child->Detach());
+    EXPECT_EQ(calls, (std::vector<std::string>{"awake", "enable"}));
+    hidden->AddChild(child->Detach());
+    EXPECT_EQ(calls.back(), "disable");
+}
+
+}  // namespace
+}  // namespace sixrooms::test

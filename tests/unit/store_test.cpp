@@ -1,0 +1,393 @@
+#include "platform/core/store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Compares file contents without dumping kilobytes of bytes when they differ.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    auto at = mismatch.first - actual.begin();
+    return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                         << ", first difference at byte " << at;
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+fs::path WithSuffix(fs::path file, const char* suffix) {
+    file += suffix;
+    return file;
+}
+
+std::string Quoted(const fs::path& file) { return "\"" + file.string() + "\""; }
+
+// Runs statements on the file through a connection of its own, as another process would.
+// keepWal leaves the WAL unmerged on close, like a process that died.
+void RawExec(const fs::path& file, const std::string& sql, bool keepWal = false) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keepWal ? 1 : 0, nullptr);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    std::string message = error != nullptr ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// First column of the first row as text, "<none>" without a row, "<null>" for NULL; fresh connection.
+std::string RawQuery(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    std::string result = "<error>";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) result = "<none>";
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            result = text != nullptr ? text : "<null>";
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return result;
+}
+
+// Collects every log line while alive.
+class LogCapture {
+public:
+    LogCapture() {
+        id_ = Log::AddListener(
+            [this](LogLevel level, const std::string& text) { lines.emplace_back(level, text); });
+    }
+    ~LogCapture() { Log::RemoveListener(id_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::pair<LogLevel, std::string>> lines;
+
+private:
+    int id_ = 0;
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        static int counter = 0;
+        dir_ = fs::temp_directory_path() /
+               ("sixrooms-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "save.db";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(StoreTest, ValuesRoundTripAndSurviveReopening) {
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"int.min", INT_MIN}, {"int.minus", -1}, {"int.zero", 0}, {"int.max", INT_MAX}};
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"text.empty", ""}, {"text.plain", "hello"}, {"text.lines", "one\ntwo\r\n"},
+        {"text.nul", "before\0after"s}, {"text.unicode", "Grüße, 世界 🗝"}};
+    const fs::path nested = dir_ / "a" / "b" / "save.db";
+    {
+        auto store = Store::Open(nested);
+        for (const auto& [key, value] : ints) store->SetInt(key, value);
+        for (const auto& [key, value] : texts) store->SetString(key, value);
+    }
+    ASSERT_TRUE(fs::is_regular_file(nested));
+    auto store = Store::Open(nested);
+    EXPECT_FALSE(store->MovedAside());
+    for (const auto& [key, value] : ints) EXPECT_EQ(store->GetInt(key), value) << key;
+    for (const auto& [key, value] : texts) EXPECT_EQ(store->GetString(key), value) << key;
+    EXPECT_EQ(store->All().size(), ints.size() + texts.size());
+    EXPECT_FALSE(store->HasKey("missing"));
+    EXPECT_EQ(store->GetInt("missing"), std::nullopt);
+    EXPECT_EQ(store->GetString("missing"), std::nullopt);
+}
+
+TEST_F(StoreTest, WrongKindReadsAbsentAndWritesReplaceAcrossKinds) {
+    auto store = Store::Open(file_);
+    store->SetInt("door", 5);
+    EXPECT_EQ(store->GetString("door"), std::nullopt);
+    EXPECT_TRUE(store->HasKey("door"));
+
+    store->SetString("door", "open");
+    EXPECT_EQ(store->GetInt("door"), std::nullopt);
+    EXPECT_EQ(store->GetString("door"), "open");
+
+    store->SetInt("door", 7);
+    store.reset();
+    store = Store::Open(file_);
+    EXPECT_EQ(store->GetString("door"), std::nullopt);
+    EXPECT_EQ(store->GetInt("door"), 7);
+    auto all = store->All();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_TRUE(all[0].isInt);
+    EXPECT_EQ(all[0].intValue, 7);
+}
+
+TEST_F(StoreTest, DeleteKeyAndDeleteAll) {
+    LogCapture log;
+    auto store = Store::Open(file_);
+    store->SetInt("a", 1);
+    store->SetString("b", "two");
+    store->SetInt("c", 3);
+
+    store->DeleteKey("b");
+    store->DeleteKey("never-there");
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_EQ(store->GetInt("c"), 3);
+
+    store->DeleteAll();
+    EXPECT_TRUE(store->All().empty());
+    store.reset();
+    store = Store::Open(file_);
+    EXPECT_TRUE(store->All().empty());
+    store->SetInt("a", 9);
+    EXPECT_EQ(store->GetInt("a"), 9);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(StoreTest, KeysAreStoredAsGivenAndListedInByteOrder) {
+    std::vector<std::string> keys = {
+        "it's", "say \"hi\"", "x'); DROP TABLE kv; --", "a;b", "%_*", "ключ", "鍵🗝", "", "nul\0key"s,
+        " padded ", "Z", "a"};
+    {
+        auto store = Store::Open(file_);
+        for (const auto& key : keys) store->SetString(key, key + "!");
+        store->SetInt("?1", 11);
+    }
+    keys.push_back("?1");
+    std::sort(keys.begin(), keys.end());
+
+    auto store = Store::Open(file_);
+    EXPECT_FALSE(store->MovedAside());
+    std::vector<std::string> listed;
+    for (const auto& value : store->All()) listed.push_back(value.key);
+    EXPECT_EQ(listed, keys);
+    for (const auto& key : keys) {
+        if (key == "?1") continue;
+        EXPECT_EQ(store->GetString(key), key + "!") << key;
+    }
+    EXPECT_EQ(store->GetInt("?1"), 11);
+}
+
+TEST_F(StoreTest, EachWriteIsCommittedBeforeTheCallReturns) {
+    auto store = Store::Open(file_);
+    const std::string count = "SELECT count(*) FROM kv";
+    const std::string intOfA = "SELECT ivalue FROM kv WHERE key = 'a'";
+    const std::string textOfA = "SELECT tvalue FROM kv WHERE key = 'a'";
+    const struct {
+        std::function<void(Store&)> write;
+        std::string query;
+        std::string expected;
+    } steps[] = {
+        {[](Store& s) { s.SetInt("a", 1); }, intOfA, "1"},
+        {[](Store& s) { s.SetInt("a", 2); }, intOfA, "2"},
+        {[](Store& s) { s.SetString("a", "x"); }, textOfA, "x"},
+        {[](Store& s) { s.SetInt("b", 3); }, count, "2"},
+        {[](Store& s) { s.DeleteKey("a"); }, count, "1"},
+        {[](Store& s) { s.DeleteAll(); }, count, "0"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].write(*store);
+        EXPECT_EQ(RawQuery(file_, steps[i].query), steps[i].expected) << "step " << i;
+    }
+}
+
+TEST_F(StoreTest, WritesSurviveTheProcessBeingKilled) {
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto store = Store::Open(file_);
+        store->SetInt("coins", 12);
+        store->SetString("room", "attic");
+        store->DeleteKey("room");
+        store->SetString("room", "cellar");
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    LogCapture log;
+    auto store = Store::Open(file_);
+    EXPECT_FALSE(store->MovedAside());
+    EXPECT_EQ(store->GetInt("coins"), 12);
+    EXPECT_EQ(store->GetString("room"), "cellar");
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(StoreTest, FailedReadsAndWritesLogOneLineAndReadAbsent) {
+    auto store = Store::Open(file_);
+    store->SetInt("a", 1);
+    RawExec(file_, "DROP TABLE kv");
+    const struct {
+        const char* name;
+        std::function<bool(Store&)> absent;
+    } calls[] = {
+        {"GetInt", [](Store& s) { return !s.GetInt("a"); }},
+        {"GetString", [](Store& s) { return !s.GetString("a"); }},
+        {"HasKey", [](Store& s) { return !s.HasKey("a"); }},
+        {"All", [](Store& s) { return s.All().empty(); }},
+        {"SetInt", [](Store& s) { s.SetInt("a", 2); return true; }},
+        {"SetString", [](Store& s) { s.SetString("a", "x"); return true; }},
+        {"DeleteKey", [](Store& s) { s.DeleteKey("a"); return true; }},
+        {"DeleteAll", [](Store& s) { s.DeleteAll(); return true; }},
+    };
+    for (const auto& call : calls) {
+        LogCapture log;
+        EXPECT_TRUE(call.absent(*store)) << call.name;
+        ASSERT_EQ(log.lines.size(), 1u) << call.name;
+        EXPECT_EQ(log.lines[0].first, LogLevel::Error) << call.name;
+    }
+}
+
+TEST_F(StoreTest, EmptyPathGivesSeparateMemoryStores) {
+    auto first = Store::Open({});
+    auto second = Store::Open({});
+    first->SetInt("a", 1);
+    EXPECT_EQ(first->GetInt("a"), 1);
+    EXPECT_FALSE(second->HasKey("a"));
+    EXPECT_FALSE(first->MovedAside());
+}
+
+TEST_F(StoreTest, BlankFileIsTakenOverQuietly) {
+    WriteBytes(file_, "");
+    LogCapture log;
+    auto store = Store::Open(file_);
+    EXPECT_FALSE(store->MovedAside());
+    store->SetInt("a", 1);
+    EXPECT_EQ(RawQuery(file_, "SELECT ivalue FROM kv"), "1");
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// A file the store must not adopt; make() writes it (and any side files) at the given path.
+struct BrokenCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+void MakeGarbage(const fs::path& file) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
+    WriteBytes(file, bytes);
+    WriteBytes(WithSuffix(file, "-wal"), "not a wal either");
+}
+
+void MakeTruncated(const fs::path& file) {
+    {
+        auto store = Store::Open(file);
+        for (int i = 0; i < 400; ++i) {
+            store->SetString("key." + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
+        }
+    }
+    ASSERT_FALSE(fs::exists(WithSuffix(file, "-wal")));
+    fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+void MakeForeign(const fs::path& file) {
+    RawExec(file, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3);");
+}
+
+// Looks like ours but lacks the table; most of it sits in a WAL that must not be merged while checking.
+void MakeMarkedWithoutTable(const fs::path& file) {
+    RawExec(file, "PRAGMA journal_mode = WAL; PRAGMA application_id = 1400394349; PRAGMA user_version = 1;"
+                  "CREATE TABLE other(x); INSERT INTO other VALUES ('kept');", true);
+    ASSERT_GT(fs::file_size(WithSuffix(file, "-wal")), 0u);
+}
+
+void PrintTo(const BrokenCase& brokenCase, std::ostream* out) { *out << brokenCase.name; }
+
+class BrokenFileTest : public StoreTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenFileTest, IsMovedAsideByteForByteAndAFreshStoreStarts) {
+    GetParam().make(file_);
+    const std::string original = ReadBytes(file_);
+    const bool hadWal = fs::exists(WithSuffix(file_, "-wal"));
+    const std::string originalWal = ReadBytes(WithSuffix(file_, "-wal"));
+    ASSERT_FALSE(original.empty());
+
+    LogCapture log;
+    auto store = Store::Open(file_);
+    ASSERT_TRUE(store->MovedAside());
+    const fs::path moved = *store->MovedAside();
+    EXPECT_EQ(moved.parent_path(), dir_);
+    EXPECT_EQ(moved.filename().string().rfind("save.db.broken-", 0), 0u) << moved;
+    EXPECT_TRUE(SameBytes(ReadBytes(moved), original));
+    if (hadWal) {
+        EXPECT_TRUE(SameBytes(ReadBytes(WithSuffix(moved, "-wal")), originalWal));
+    }
+
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
+    EXPECT_NE(log.lines[0].second.find(Quoted(file_)), std::string::npos) << log.lines[0].second;
+    EXPECT_NE(log.lines[0].second.find(Quoted(moved)), std::string::npos) << log.lines[0].second;
+
+    EXPECT_TRUE(store->All().empty());
+    store->SetInt("fresh", 1);
+    store.reset();
+    store = Store::Open(file_);
+    EXPECT_FALSE(store->MovedAside());
+    EXPECT_EQ(store->GetInt("fresh"), 1);
+    EXPECT_TRUE(SameBytes(ReadBytes(moved), original));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenFileTest,
+                         ::testing::Values(BrokenCase{"Garbage", MakeGarbage},
+                                           BrokenCase{"Truncated", MakeTruncated},
+                                           BrokenCase{"ForeignDatabase", MakeForeign},
+                                           BrokenCase{"MarkedWithoutTable", MakeMarkedWithoutTable}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, RepeatedBreakagesKeepEveryBrokenFile) {
+    std::vector<std::pair<fs::path, std::string>> moved;
+    for (const std::string bytes : {"first broken file", "second broken file", "third broken file"}) {
+        WriteBytes(file_, bytes);
+        auto store = Store::Open(file_);
+        ASSERT_TRUE(store->MovedAside());
+        moved.emplace_back(*store->MovedAside(), bytes);
+    }
+    for (const auto& [path, bytes] : moved) EXPECT_EQ(ReadBytes(path), bytes) << path;
+    EXPECT_NE(moved[0].first, moved[1].first);
+    EXPECT_NE(moved[1].first, moved[2].first);
+    EXPECT_NE(moved[0].first, moved[2].first);
+}
+
+}  // namespace
+}  // namespace platform
