@@ -8,7 +8,11 @@
 #include "frame/startup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/sprite_atlas.h"
 #include "platform/headless/engine_commands.h"
+#include "platform/headless/offscreen_renderer.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/window_device.h"
 #include "platform/headless/script_runner.h"
 
 namespace {
@@ -22,6 +26,7 @@ struct Options {
     std::string script;
     std::string dump;
     std::string resources;
+    std::string baked;
 };
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -33,6 +38,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+int RunScript(const Options& options, platform::FrameDriver& driver);
+
 int RunHeadless(const Options& options) {
     int width = 0, height = 0;
     ParseSize(options.size, width, height);
@@ -42,7 +49,34 @@ int RunHeadless(const Options& options) {
     platform::FrameDriver driver;
     driver.runFrame = [&engine, &driver] { engine.Tick(static_cast<float>(driver.step)); };
     driver.settled = sixrooms::frame::GameSettled;
+    std::unique_ptr<platform::OffscreenRenderer> offscreen;
+    driver.screenshot = [&](const std::string& file) {
+        if (!offscreen) offscreen = std::make_unique<platform::OffscreenRenderer>(width, height);
+        return offscreen->Screenshot(file);
+    };
+    return RunScript(options, driver);
+}
 
+int RunWindow(const Options& options, const std::filesystem::path& dataDir) {
+    std::string error;
+    auto window = platform::WindowDevice::Open(dataDir, error);
+    if (!window) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    if (auto mixer = platform::MixerAudioDevice::Open()) platform::AudioDevice::Use(std::move(mixer));
+    if (options.script.empty()) return window->Run();
+    platform::FrameDriver driver;
+    driver.runFrame = [&window, &driver] {
+        if (!window->RunFrame(static_cast<float>(driver.step))) std::exit(0);
+    };
+    driver.settled = sixrooms::frame::GameSettled;
+    driver.screenshot = [&window](const std::string& file) { return window->Screenshot(file); };
+    int rc = RunScript(options, driver);
+    return rc;
+}
+
+int RunScript(const Options& options, platform::FrameDriver& driver) {
     platform::ScriptRunner runner;
     platform::RegisterEngineCommands(runner, driver);
     sixrooms::frame::RegisterGameCommands(runner);
@@ -85,6 +119,7 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.script, "Script file to run ('-' reads standard input)");
     app.add_option("--dump", options.dump, "Write the state as JSON to this file at the end");
     app.add_option("--resources", options.resources, "Resource folder (default: the built-in one)");
+    app.add_option("--baked", options.baked, "Folder of the baked sprite sheets (default: the build's)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -98,9 +133,7 @@ int main(int argc, char** argv) {
     if (!store) return 2;
     sixrooms::frame::Startup::Boot({dataDir, options.resources, options.language});
 
-    if (!options.headless) {
-        std::cerr << "This build has no window yet; run it with --headless.\n";
-        return 2;
-    }
-    return RunHeadless(options);
+    platform::SpriteAtlas::SetBakedDir(options.baked.empty() ? std::filesystem::path(SIXROOMS_BAKED_DIR)
+                                                             : std::filesystem::path(options.baked));
+    return options.headless ? RunHeadless(options) : RunWindow(options, dataDir);
 }

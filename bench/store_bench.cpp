@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -31,6 +29,11 @@ double P99(const std::vector<double>& samples) {
     return sorted[std::max<std::size_t>(rank, 1) - 1];
 }
 
+// The slowest write: SQLite's automatic checkpoint (about every 1000 writes) shows up only here.
+double Max(const std::vector<double>& samples) {
+    return samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end());
+}
+
 // Reporting shared by every write benchmark here: per-write samples, aggregates only, median and p99.
 void LatencyRuns(benchmark::internal::Benchmark* bench) {
     bench->UseManualTime()
@@ -38,6 +41,7 @@ void LatencyRuns(benchmark::internal::Benchmark* bench) {
         ->Repetitions(kWrites)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics("p99", P99)
+        ->ComputeStatistics("max", Max)
         ->Unit(benchmark::kMicrosecond);
 }
 

@@ -6,6 +6,7 @@
 #include "frame/click_event.h"
 #include "frame/initializer.h"
 #include "frame/layout_controller.h"
+#include "media/sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/store.h"
 #include "state/flag_model.h"
@@ -87,11 +88,27 @@ nlohmann::json DumpState() {
     }
     d["keys"] = keys;
     d["tapText"] = nullptr;
-    d["music"] = nullptr;
+    d["music"] = media::Sound::CurrentMusic();
     return d;
 }
 
 void RegisterGameCommands(platform::ScriptRunner& runner) {
+    // Effects started by the command before the one now running.
+    static std::vector<std::string> previousEffects;
+    runner.beforeCommand = [] { previousEffects = media::Sound::TakeStartedEffects(); };
+    runner.Register("expect music", 1, 1, [](const Args& a) {
+        std::string music = media::Sound::CurrentMusic();
+        if (music.empty() && a[0] == "none") return CommandResult::Ok();
+        return music == a[0] ? CommandResult::Ok() : CommandResult::Expected("music " + a[0], music.empty() ? "none" : music);
+    });
+    runner.Register("expect sound", 1, 1, [](const Args& a) {
+        for (auto& e : previousEffects)
+            if (e == a[0]) return CommandResult::Ok();
+        std::string got;
+        for (auto& e : previousEffects) got += (got.empty() ? "" : ", ") + e;
+        return CommandResult::Expected("sound " + a[0], got.empty() ? "no sound" : got);
+    });
+
     runner.Register("set key", 2, -1, [](const Args& a) {
         std::string value = a[1];
         for (size_t i = 2; i < a.size(); ++i) value += " " + a[i];

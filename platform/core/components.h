@@ -12,6 +12,7 @@ struct Picture {
     std::string sprite;  // picture name inside the sheet
     Color color;         // tint and alpha
     Vec2 nativeSize;     // the picture's own size in design units (0 when unknown)
+    bool fill = false;   // with no sprite: draw the rectangle in the colour (else nothing is drawn)
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -170,15 +169,6 @@ std::vector<const char*> PresentCompanions(const fs::path& file) {
         if (Exists(WithSuffix(file, suffix))) present.push_back(suffix);
     }
     return present;
-}
-
-// Checking a WAL file leaves an empty -wal and a -shm index behind; those are ours, not the player's.
-void RemoveCompanionsAddedSince(const fs::path& file, const std::vector<const char*>& before) {
-    for (const char* suffix : PresentCompanions(file)) {
-        if (std::find(before.begin(), before.end(), suffix) != before.end()) continue;
-        std::error_code ec;
-        fs::remove(WithSuffix(file, suffix), ec);
-    }
 }
 
 // Renames the file and the side files it came with; never deletes any of them.
@@ -372,7 +362,6 @@ std::unique_ptr<Store::Impl> Store::Impl::OpenExisting(const fs::path& file,
     if (auto impl = Open(Utf8(file), false, err)) return impl;
     if (!BlamesTheFile(err.code)) return Unsaved(file, err.message);
 
-    RemoveCompanionsAddedSince(file, companions);
     fs::path target = FreeBrokenName(file);
     std::string moveError;
     if (!MoveAside(file, companions, target, moveError)) return Unsaved(file, err.message + "; " + moveError);

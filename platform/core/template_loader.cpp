@@ -90,6 +90,7 @@ NodePtr TemplateLoader::Build(const nlohmann::json& d) {
         pic.sprite = p.value("sprite", "");
         if (p.contains("color")) pic.color = ReadColor(p["color"]);
         if (p.contains("alpha")) pic.color.a = p["alpha"].get<float>();
+        pic.fill = p.value("fill", false);
         node->picture = pic;
     }
     if (d.contains("text")) {

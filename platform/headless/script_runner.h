@@ -37,6 +37,9 @@ public:
     // Reads and checks the whole script, then runs it. Messages go to `errors` as FILE:LINE: text.
     int Run(std::istream& script, const std::string& fileName, std::ostream& errors);
 
+    // Called before each command runs (the game notes what the previous command set off).
+    std::function<void()> beforeCommand;
+
     // Helpers for checkers.
     static bool IsInteger(const std::string& s);
     static bool IsNumber(const std::string& s);

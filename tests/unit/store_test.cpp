@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -278,6 +280,30 @@ TEST_F(StoreTest, FailedReadsAndWritesLogOneLineAndReadAbsent) {
     }
 }
 
+TEST_F(StoreTest, FileLockedByAnotherProgramIsLeftWhereItIs) {
+    Store::Open(file_)->SetInt("a", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    const char* lock = "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;";
+    ASSERT_EQ(sqlite3_exec(other, lock, nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        auto store = Store::Open(file_);
+        EXPECT_FALSE(store->MovedAside());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].first, LogLevel::Error);
+        store->SetInt("b", 2);
+        EXPECT_EQ(store->GetInt("b"), 2);
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    auto store = Store::Open(file_);
+    EXPECT_FALSE(store->MovedAside());
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_FALSE(store->HasKey("b"));
+}
+
 TEST_F(StoreTest, EmptyPathGivesSeparateMemoryStores) {
     auto first = Store::Open({});
     auto second = Store::Open({});
@@ -310,7 +336,8 @@ void MakeGarbage(const fs::path& file) {
     WriteBytes(WithSuffix(file, "-wal"), "not a wal either");
 }
 
-void MakeTruncated(const fs::path& file) {
+// A real store of several pages, closed cleanly (so it is all in the main file).
+void MakeRealStore(const fs::path& file) {
     {
         auto store = Store::Open(file);
         for (int i = 0; i < 400; ++i) {
@@ -318,11 +345,33 @@ void MakeTruncated(const fs::path& file) {
         }
     }
     ASSERT_FALSE(fs::exists(WithSuffix(file, "-wal")));
+    ASSERT_GT(fs::file_size(file), 8 * 4096u);
+}
+
+void MakeTruncated(const fs::path& file) {
+    MakeRealStore(file);
     fs::resize_file(file, fs::file_size(file) / 2);
 }
 
+// Scribbles over the cells of one table page; the header and schema still read fine.
+void MakeDamagedPage(const fs::path& file) {
+    MakeRealStore(file);
+    std::string bytes = ReadBytes(file);
+    for (std::size_t i = 0; i < 2000; ++i) bytes[4 * 4096 + 200 + i] = static_cast<char>(i * 7);
+    WriteBytes(file, bytes);
+}
+
+// Ours, but written by a later version of the game with a different table layout.
+void MakeLaterVersion(const fs::path& file) {
+    MakeRealStore(file);
+    RawExec(file, "PRAGMA user_version = 2");
+}
+
+// Someone else's database with a table just like ours, but without our marker.
 void MakeForeign(const fs::path& file) {
-    RawExec(file, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3);");
+    RawExec(file, "PRAGMA user_version = 1;"
+                  "CREATE TABLE kv(key TEXT PRIMARY KEY, kind INTEGER, ivalue INTEGER, tvalue TEXT);"
+                  "INSERT INTO kv VALUES ('theirs', 0, 1, NULL);");
 }
 
 // Looks like ours but lacks the table; most of it sits in a WAL that must not be merged while checking.
@@ -337,11 +386,13 @@ void PrintTo(const BrokenCase& brokenCase, std::ostream* out) { *out << brokenCa
 class BrokenFileTest : public StoreTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenFileTest, IsMovedAsideByteForByteAndAFreshStoreStarts) {
-    GetParam().make(file_);
+    ASSERT_NO_FATAL_FAILURE(GetParam().make(file_));
     const std::string original = ReadBytes(file_);
-    const bool hadWal = fs::exists(WithSuffix(file_, "-wal"));
-    const std::string originalWal = ReadBytes(WithSuffix(file_, "-wal"));
     ASSERT_FALSE(original.empty());
+    std::map<std::string, std::string> sideFiles;  // suffix -> bytes
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (fs::exists(WithSuffix(file_, suffix))) sideFiles[suffix] = ReadBytes(WithSuffix(file_, suffix));
+    }
 
     LogCapture log;
     auto store = Store::Open(file_);
@@ -350,8 +401,10 @@ TEST_P(BrokenFileTest, IsMovedAsideByteForByteAndAFreshStoreStarts) {
     EXPECT_EQ(moved.parent_path(), dir_);
     EXPECT_EQ(moved.filename().string().rfind("save.db.broken-", 0), 0u) << moved;
     EXPECT_TRUE(SameBytes(ReadBytes(moved), original));
-    if (hadWal) {
-        EXPECT_TRUE(SameBytes(ReadBytes(WithSuffix(moved, "-wal")), originalWal));
+    for (const auto& [suffix, bytes] : sideFiles) {
+        // The -shm file is only an index SQLite rebuilds, so its bytes may change while reading.
+        if (suffix == "-shm") continue;
+        EXPECT_TRUE(SameBytes(ReadBytes(WithSuffix(moved, suffix.c_str())), bytes)) << suffix;
     }
 
     ASSERT_EQ(log.lines.size(), 1u);
@@ -365,12 +418,20 @@ TEST_P(BrokenFileTest, IsMovedAsideByteForByteAndAFreshStoreStarts) {
     store = Store::Open(file_);
     EXPECT_FALSE(store->MovedAside());
     EXPECT_EQ(store->GetInt("fresh"), 1);
-    EXPECT_TRUE(SameBytes(ReadBytes(moved), original));
+    store.reset();
+
+    // Nothing lost and nothing left over: the new store, the broken file and exactly its side files.
+    std::set<fs::path> expected = {file_, moved};
+    for (const auto& [suffix, bytes] : sideFiles) expected.insert(WithSuffix(moved, suffix.c_str()));
+    std::set<fs::path> present{fs::directory_iterator(dir_), fs::directory_iterator()};
+    EXPECT_EQ(present, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenFileTest,
                          ::testing::Values(BrokenCase{"Garbage", MakeGarbage},
                                            BrokenCase{"Truncated", MakeTruncated},
+                                           BrokenCase{"DamagedPage", MakeDamagedPage},
+                                           BrokenCase{"LaterVersion", MakeLaterVersion},
                                            BrokenCase{"ForeignDatabase", MakeForeign},
                                            BrokenCase{"MarkedWithoutTable", MakeMarkedWithoutTable}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -383,10 +444,12 @@ TEST_F(StoreTest, RepeatedBreakagesKeepEveryBrokenFile) {
         ASSERT_TRUE(store->MovedAside());
         moved.emplace_back(*store->MovedAside(), bytes);
     }
-    for (const auto& [path, bytes] : moved) EXPECT_EQ(ReadBytes(path), bytes) << path;
-    EXPECT_NE(moved[0].first, moved[1].first);
-    EXPECT_NE(moved[1].first, moved[2].first);
-    EXPECT_NE(moved[0].first, moved[2].first);
+    std::set<fs::path> names;
+    for (const auto& [path, bytes] : moved) {
+        EXPECT_EQ(ReadBytes(path), bytes) << path;
+        names.insert(path);
+    }
+    EXPECT_EQ(names.size(), moved.size());
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// Audio playback: clips loaded by resource path, one channel per clip, looping, volume, whether a channel
+// still plays, and a global output volume. The window uses the mixer device; headless runs a silent device
+// that keeps the same timing, so what would be heard can be checked.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// A loaded clip; an empty clip (missing or unreadable file) plays nothing.
+class AudioClip {
+public:
+    virtual ~AudioClip() = default;
+    virtual bool Empty() const = 0;
+    // Length in seconds (0 for an empty clip).
+    virtual double Length() const = 0;
+};
+
+class AudioChannel {
+public:
+    virtual ~AudioChannel() = default;
+    virtual void Play(std::shared_ptr<AudioClip> clip, float volume, bool loop) = 0;
+    virtual void SetLoop(bool loop) = 0;
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() const = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // The current device (a silent one until another is set).
+    static AudioDevice& Get();
+    static void Use(std::unique_ptr<AudioDevice> device);
+
+    // Loads "<resources>/<path>.ogg" (cached); an empty clip when there is none.
+    virtual std::shared_ptr<AudioClip> Load(const std::string& path) = 0;
+    virtual std::unique_ptr<AudioChannel> CreateChannel() = 0;
+    virtual void SetOutputVolume(float volume) = 0;
+    virtual float OutputVolume() const = 0;
+};
+
+// Reads the length of an Ogg Vorbis file from its headers: the last page's granule position over the
+// sample rate. Returns 0 for anything else.
+double OggVorbisLength(const std::filesystem::path& file);
+
+}  // namespace platform

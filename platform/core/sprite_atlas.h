@@ -1,0 +1,48 @@
+#pragma once
+// Baked sprite sheets: the index the build writes for each sheet (pages and where each picture lies on
+// them and on its drawing canvas), loaded by sheet path and cached.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+
+namespace platform {
+
+// One picture on a baked page, in pixels at the sheet's scale.
+struct SpriteFrame {
+    int page = 0;
+    int x = 0, y = 0, w = 0, h = 0;  // rectangle on the page
+    int trimX = 0, trimY = 0;        // top-left of the trimmed picture on its canvas
+    float canvasW = 0, canvasH = 0;  // the drawing canvas, in design units
+};
+
+class SpriteSheet {
+public:
+    std::string name;
+    int scale = 1;
+    std::vector<std::filesystem::path> pages;
+    std::map<std::string, SpriteFrame> sprites;
+
+    const SpriteFrame* Find(const std::string& sprite) const;
+    // The picture's own size in design units.
+    Vec2 NativeSize(const SpriteFrame& frame) const;
+};
+
+class SpriteAtlas {
+public:
+    // Where the build wrote the baked sheets, and which scale to prefer (the largest baked scale not
+    // above it is taken, else the smallest there is).
+    static void SetBakedDir(std::filesystem::path dir);
+    static const std::filesystem::path& BakedDir();
+    static void SetPreferredScale(int scale);
+    // The sheet at a resource path such as "Images/Room_Texture1", or null (logged once) when it has
+    // no baked index.
+    static std::shared_ptr<const SpriteSheet> Load(const std::string& sheetPath);
+    static void ClearCache();
+};
+
+}  // namespace platform

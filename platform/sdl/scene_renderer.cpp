@@ -1,0 +1,184 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/line_breaker.h"
+#include "platform/core/log.h"
+#include "platform/core/sprite_atlas.h"
+
+namespace platform {
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("font engine failed: ") + TTF_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [path, tex] : pages_)
+        if (tex) SDL_DestroyTexture(tex);
+    for (auto& [key, t] : texts_)
+        for (auto* tex : t.lines) SDL_DestroyTexture(tex);
+    for (auto& [size, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+}
+
+std::filesystem::path SceneRenderer::FontFile() {
+    static const std::filesystem::path candidates[] = {
+        std::filesystem::path(Engine::Get().ResourceDir()) / "fonts" / "game.ttf",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+        "/usr/share/fonts/opentype/noto/NotoSansCJKjp-Regular.otf",
+        "/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc",
+    };
+    for (auto& c : candidates) {
+        std::error_code ec;
+        if (std::filesystem::exists(c, ec)) return c;
+    }
+    return {};
+}
+
+TTF_Font* SceneRenderer::Font(int pixelSize) {
+    auto it = fonts_.find(pixelSize);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = nullptr;
+    auto file = FontFile();
+    if (file.empty()) {
+        if (fonts_.empty()) Log::Error("no font with Japanese coverage found; install fonts-noto-cjk");
+    } else {
+        font = TTF_OpenFontIndex(file.c_str(), pixelSize, 0);
+        if (!font) Log::Error("cannot open font " + file.string() + ": " + TTF_GetError());
+    }
+    fonts_[pixelSize] = font;
+    return font;
+}
+
+SDL_Texture* SceneRenderer::PageTexture(const std::filesystem::path& page) {
+    auto key = page.string();
+    auto it = pages_.find(key);
+    if (it != pages_.end()) return it->second;
+    SDL_Texture* tex = IMG_LoadTexture(renderer_, key.c_str());
+    if (!tex) {
+        Log::Error("cannot load sprite page " + key + ": " + IMG_GetError());
+    } else {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    pages_[key] = tex;
+    return tex;
+}
+
+void SceneRenderer::Draw(Engine& engine) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (auto& [key, t] : texts_) t.used = false;
+    float scale = engine.GetViewport().Scale();
+    for (Node* node : engine.ActiveNodesInDrawOrder()) {
+        if (!node->picture && !node->text) continue;
+        Rect r = engine.ScreenRect(*node);
+        SDL_FRect rect{r.x, r.y, r.w, r.h};
+        float angle = 0;
+        for (const Node* n = node; n; n = n->Parent()) angle -= n->rotation;  // SDL turns clockwise
+        if (node->picture) DrawPicture(*node, rect, angle);
+        if (node->text) DrawText(*node, rect, scale);
+    }
+    // Drop label textures no node showed this frame.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.used) {
+            ++it;
+            continue;
+        }
+        for (auto* tex : it->second.lines) SDL_DestroyTexture(tex);
+        it = texts_.erase(it);
+    }
+}
+
+void SceneRenderer::DrawPicture(const Node& node, const SDL_FRect& rect, float angle) {
+    const Picture& pic = *node.picture;
+    if (pic.color.a <= 0) return;
+    if (pic.sprite.empty()) {
+        if (!pic.fill) return;
+        SDL_SetRenderDrawColor(renderer_, Byte(pic.color.r), Byte(pic.color.g), Byte(pic.color.b), Byte(pic.color.a));
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    auto sheet = SpriteAtlas::Load(pic.sheet);
+    if (!sheet) return;
+    const SpriteFrame* frame = sheet->Find(pic.sprite);
+    if (!frame || frame->page < 0 || static_cast<size_t>(frame->page) >= sheet->pages.size()) return;
+    SDL_Texture* tex = PageTexture(sheet->pages[static_cast<size_t>(frame->page)]);
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, Byte(pic.color.r), Byte(pic.color.g), Byte(pic.color.b));
+    SDL_SetTextureAlphaMod(tex, Byte(pic.color.a));
+    SDL_Rect src{frame->x, frame->y, frame->w, frame->h};
+    SDL_FRect dst = rect;
+    if (dst.w <= 0 || dst.h <= 0) {
+        // No rectangle of its own: the picture at its native size, centred on the node.
+        Vec2 native = sheet->NativeSize(*frame);
+        float s = Engine::Get().GetViewport().Scale();
+        dst = {rect.x - native.x * s / 2, rect.y - native.y * s / 2, native.x * s, native.y * s};
+    }
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+}
+
+SceneRenderer::TextLines& SceneRenderer::Lines(const TextLabel& label, int pixelSize, float width) {
+    std::string key = std::to_string(pixelSize) + "|" + std::to_string(std::lround(width)) + "|" +
+                      std::to_string(label.wrap) + "|" + label.text;
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.used = true;
+        return it->second;
+    }
+    TextLines& out = texts_[key];
+    TTF_Font* font = Font(pixelSize);
+    if (!font) return out;
+    out.lineSkip = TTF_FontLineSkip(font);
+    auto measure = [font](const std::string& s) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, s.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    auto lines = label.wrap ? LineBreaker::Break(label.text, width, measure)
+                            : LineBreaker::Break(label.text, 1e9f, measure);
+    for (auto& line : lines) {
+        if (line.empty()) {
+            out.lines.push_back(nullptr);
+            out.sizes.push_back({0, out.lineSkip});
+            continue;
+        }
+        // White glyphs, tinted per draw, so a colour or alpha change reuses the texture.
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+        out.lines.push_back(tex);
+        out.sizes.push_back({surface ? surface->w : 0, surface ? surface->h : out.lineSkip});
+        if (surface) SDL_FreeSurface(surface);
+    }
+    return out;
+}
+
+void SceneRenderer::DrawText(const Node& node, const SDL_FRect& rect, float scale) {
+    const TextLabel& label = *node.text;
+    if (label.text.empty() || label.color.a <= 0) return;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * scale)));
+    TextLines& t = Lines(label, pixelSize, rect.w);
+    float total = static_cast<float>(t.lineSkip) * static_cast<float>(t.lines.size());
+    float y = rect.y + (rect.h - total) / 2;
+    for (size_t i = 0; i < t.lines.size(); ++i, y += static_cast<float>(t.lineSkip)) {
+        SDL_Texture* tex = t.lines[i];
+        if (!tex) continue;
+        auto w = static_cast<float>(t.sizes[i].x), h = static_cast<float>(t.sizes[i].y);
+        float x = label.align == TextAlign::Left    ? rect.x
+                  : label.align == TextAlign::Right ? rect.x + rect.w - w
+                                                    : rect.x + (rect.w - w) / 2;
+        SDL_SetTextureColorMod(tex, Byte(label.color.r), Byte(label.color.g), Byte(label.color.b));
+        SDL_SetTextureAlphaMod(tex, Byte(label.color.a));
+        SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    }
+}
+
+}  // namespace platform

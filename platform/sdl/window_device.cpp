@@ -1,0 +1,188 @@
+#include "platform/sdl/window_device.h"
+
+#include <SDL_image.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/sprite_atlas.h"
+#include "platform/core/system.h"
+
+namespace platform {
+
+std::unique_ptr<WindowDevice> WindowDevice::Open(const std::filesystem::path& dataDir, std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch arrives once, as a touch
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() + "); run with --headless";
+        return nullptr;
+    }
+    std::unique_ptr<WindowDevice> device(new WindowDevice());
+    device->sizeFile_ = dataDir / "window.json";
+    int w = 540, h = 960;
+    if (std::ifstream in(device->sizeFile_); in) {
+        auto j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_object() && j.value("w", 0) >= 200 && j.value("h", 0) >= 200) {
+            w = j.value("w", w);
+            h = j.value("h", h);
+        }
+    }
+    device->window_ = SDL_CreateWindow("Six Rooms", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!device->window_) {
+        error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless";
+        return nullptr;
+    }
+    device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    device->vsync_ = device->renderer_ != nullptr;
+    if (!device->renderer_) device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!device->renderer_) {
+        error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    device->scene_ = std::make_unique<SceneRenderer>(device->renderer_);
+    device->UpdateViewport();
+    return device;
+}
+
+WindowDevice::~WindowDevice() {
+    if (window_) SaveWindowSize();
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void WindowDevice::SaveWindowSize() const {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    std::ofstream out(sizeFile_);
+    out << nlohmann::json{{"w", w}, {"h", h}}.dump() << "\n";
+}
+
+void WindowDevice::UpdateViewport() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    auto& viewport = Engine::Get().GetViewport();
+    viewport.SetScreenSize(w, h);
+    SpriteAtlas::SetPreferredScale(viewport.Scale() > 1.01f ? 2 : 1);
+}
+
+void WindowDevice::ToggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) SaveWindowSize();
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateViewport();
+}
+
+void WindowDevice::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateViewport(); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: System::NotifyPause(true); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: System::NotifyPause(false); break;
+        default: break;
+    }
+}
+
+void WindowDevice::PumpEvents() {
+    auto& engine = Engine::Get();
+    int w = 0, h = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // Mouse positions are in window points; the renderer may have more pixels (high DPI).
+    float sx = ww > 0 ? static_cast<float>(w) / ww : 1, sy = wh > 0 ? static_cast<float>(h) / wh : 1;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: closed_ = true; break;
+            case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 ||
+                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                    ToggleFullscreen();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                engine.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                                     e.button.x * sx, e.button.y * sy});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                engine.QueuePointer({PointerAction::Move, e.motion.x * sx, e.motion.y * sy});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down
+                                       : e.type == SDL_FINGERUP ? PointerAction::Up
+                                                                : PointerAction::Move;
+                engine.QueuePointer({action, e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)});
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void WindowDevice::Draw() {
+    scene_->Draw(Engine::Get());
+    SDL_RenderPresent(renderer_);
+}
+
+bool WindowDevice::RunFrame(float dt) {
+    PumpEvents();
+    if (closed_) return false;
+    Engine::Get().Tick(dt);
+    Draw();
+    return true;
+}
+
+int WindowDevice::Run() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!closed_) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window) counts as one slow frame, not a jump in game time.
+        double dt = std::min(0.1, static_cast<double>(now - last) / frequency);
+        last = now;
+        if (!RunFrame(static_cast<float>(dt))) break;
+        // Without vsync, pace the loop at about 60 frames a second.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (!vsync_ && spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    }
+    return 0;
+}
+
+std::string WindowDevice::Screenshot(const std::string& file) {
+    scene_->Draw(Engine::Get());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return SDL_GetError();
+    std::string error;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+        error = std::string("cannot read the window: ") + SDL_GetError();
+    } else if (IMG_SavePNG(surface, file.c_str()) != 0) {
+        error = std::string("cannot write the PNG: ") + IMG_GetError();
+    }
+    SDL_FreeSurface(surface);
+    SDL_RenderPresent(renderer_);
+    return error;
+}
+
+void WindowDevice::OpenAddress(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open " + url + ": " + SDL_GetError());
+}
+
+void WindowDevice::SetClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+}  // namespace platform

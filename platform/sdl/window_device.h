@@ -1,0 +1,51 @@
+#pragma once
+// The desktop device: a resizable portrait window showing the design canvas fitted and letterboxed,
+// mouse and touch as pointer events, the window's visibility as the app's pause and resume, F11 and
+// Alt+Enter for fullscreen, opening addresses, the clipboard and screenshots.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/scene_renderer.h"
+
+namespace platform {
+
+class WindowDevice {
+public:
+    // Opens the window (the last size remembered in `dataDir`, else 540 x 960). Null with `error`
+    // set when there is no display.
+    static std::unique_ptr<WindowDevice> Open(const std::filesystem::path& dataDir, std::string& error);
+    ~WindowDevice();
+    WindowDevice(const WindowDevice&) = delete;
+    WindowDevice& operator=(const WindowDevice&) = delete;
+
+    // Plays until the window is closed: events, one engine frame of real time, drawing.
+    int Run();
+    // One frame of `dt` seconds (scripts drive the window this way). False once the window was closed.
+    bool RunFrame(float dt);
+    std::string Screenshot(const std::string& file);
+    bool Closed() const { return closed_; }
+
+    static void OpenAddress(const std::string& url);
+    static void SetClipboard(const std::string& text);
+
+private:
+    WindowDevice() = default;
+    void PumpEvents();
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    void UpdateViewport();
+    void Draw();
+    void ToggleFullscreen();
+    void SaveWindowSize() const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::filesystem::path sizeFile_;
+    bool closed_ = false;
+    bool vsync_ = false;
+};
+
+}  // namespace platform
