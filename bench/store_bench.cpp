@@ -11,39 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/latency.h"
 #include "platform/core/log.h"
 #include "platform/core/store.h"
 
 namespace platform {
 namespace {
 namespace fs = std::filesystem;
-
-// Each repetition is one timed write, so median and p99 are those of single writes.
-constexpr int kWrites = 3000;
-
-double P99(const std::vector<double>& samples) {
-    if (samples.empty()) return 0.0;
-    std::vector<double> sorted = samples;
-    std::sort(sorted.begin(), sorted.end());
-    auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-    return sorted[std::max<std::size_t>(rank, 1) - 1];
-}
-
-// The slowest write: SQLite's automatic checkpoint (about every 1000 writes) shows up only here.
-double Max(const std::vector<double>& samples) {
-    return samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end());
-}
-
-// Reporting shared by every write benchmark here: per-write samples, aggregates only, median and p99.
-void LatencyRuns(benchmark::internal::Benchmark* bench) {
-    bench->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(kWrites)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("p99", P99)
-        ->ComputeStatistics("max", Max)
-        ->Unit(benchmark::kMicrosecond);
-}
 
 // Times the one write of this repetition.
 template <typename Write>
@@ -161,7 +135,6 @@ void BM_BareSqliteSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteSetInt)->Apply(LatencyRuns);
 
-// More write benchmarks (a flag change through the game's model) register here with ->Apply(LatencyRuns).
 
 }  // namespace
 }  // namespace platform

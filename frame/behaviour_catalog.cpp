@@ -4,6 +4,9 @@
 #include "frame/click_event.h"
 #include "frame/initializer.h"
 #include "frame/layout_controller.h"
+#include "media/screen_fitting.h"
+#include "media/sound.h"
+#include "platform/core/animator.h"
 #include "platform/core/button.h"
 #include "platform/core/registry.h"
 #include "services/ad_controller.h"
@@ -20,6 +23,10 @@ void RegisterBehaviours() {
     BehaviourRegistry::Register<BlackOutController>("BlackOutController");
     BehaviourRegistry::Register<services::AdController>("AdController");
     BehaviourRegistry::Register<services::VideoScript>("VideoScript");
+    BehaviourRegistry::Register<media::SoundPlayer>("SoundPlayer");
+    BehaviourRegistry::Register<media::CanvasSizeAjust>("CanvasSizeAjust");
+    BehaviourRegistry::Register<media::SafeAreaAdjuster>("SafeAreaAdjuster");
+    platform::RegisterAnimator();
 }
 
 }  // namespace sixrooms::frame

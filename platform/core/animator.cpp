@@ -187,12 +187,6 @@ float Interpolate(const std::vector<AnimationKey>& keys, double t) {
     return static_cast<float>(a.value + (b.value - a.value) * f);
 }
 
-bool ActiveUpwards(const Node* n) {
-    for (; n; n = n->Parent())
-        if (!n->ActiveSelf()) return false;
-    return true;
-}
-
 }  // namespace
 
 // --- Controller ---
@@ -461,13 +455,14 @@ void Animator::Advance(double dt) {
         if (clip && !FireEvents(*clip, from, reached, includeFrom)) return;
         poseDirty_ = poseDirty_ || reached != from;
         time_ = reached;
-        if (to < length || state.next.empty()) break;  // still running, or holding the last frame
+        // Still running, holding the last frame, or paused: no exit.
+        if (to < length || state.next.empty() || rate == 0) break;
         if (hop >= kMaxExitHopsPerUpdate) {
             WarnOnce("#hops", Where() + ": state \"" + state.name + "\" and its next states end in each "
                                         "other without taking time");
             break;
         }
-        dt = rate > 0 ? (to - length) / rate : 0.0;
+        dt = (to - length) / rate;
         EnterState(controller_->StateIndex(state.next), 0, false);
     }
     ApplyPose();
@@ -475,7 +470,7 @@ void Animator::Advance(double dt) {
 
 // Fires the clip's events in (from, to] ([from, to] with includeFrom), in time order; for a looping clip
 // `to` may run past the end, and each cycle crossed fires again. Returns false when an event took over
-// (played another state, swapped the controller, switched the node off), so the caller stops.
+// (played another state or swapped the controller), so the caller stops.
 bool Animator::FireEvents(const AnimationClip& clip, double from, double to, bool includeFrom) {
     if (clip.events.empty()) return true;
     long firstCycle = 0, lastCycle = 0;
@@ -496,11 +491,9 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
             double t = base + e.time;
             if (t > to) break;
             if (t < from || (t == from && !includeFrom)) continue;
-            if (!CallEvent(e.name)) return false;
-            if (generation != generation_ || !enabled || !ActiveUpwards(GetNode())) {
-                poseDirty_ = true;
-                return false;
-            }
+            // Events crossed in this frame all fire, even once an earlier one has hidden the node;
+            // only playing another state (or a new controller) ends the walk.
+            if (!CallEvent(e.name) || generation != generation_) return false;
         }
     }
     return true;

@@ -53,7 +53,13 @@ std::string Utf8(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::string Quoted(const fs::path& path) { return "\"" + Utf8(path) + "\""; }
+std::string Quoted(const fs::path& path) {
+    // Built by appends: GCC 12's -Wrestrict misfires on `"\"" + string + "\""` at -O3.
+    std::string out(1, '"');
+    out.append(Utf8(path));
+    out.push_back('"');
+    return out;
+}
 
 // Owns one prepared statement; finalized before the connection closes.
 class Statement {
@@ -157,7 +163,9 @@ fs::path FreeBrokenName(const fs::path& file) {
     fs::path base = file;
     base += ".broken-" + LocalStamp();
     for (int n = 0;; ++n) {
-        fs::path candidate = n == 0 ? base : WithSuffix(base, ("-" + std::to_string(n)).c_str());
+        std::string suffix = "-";
+        suffix += std::to_string(n);  // appended, not `"-" + ...`: GCC 12's -Wrestrict misfires on that at -O3
+        fs::path candidate = n == 0 ? base : WithSuffix(base, suffix.c_str());
         if (!AnyExists(candidate)) return candidate;
     }
 }

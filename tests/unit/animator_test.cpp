@@ -282,6 +282,25 @@ TEST_F(AnimatorTest, AnEventThatPlaysAnotherStateEndsTheOldStatesFrame) {
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Jump", "BStart"}));
 }
 
+TEST_F(AnimatorTest, AnEventThatHidesTheNodeLetsTheFramesOtherEventsFireOnce) {
+    Node* object = root->CreateChild("Object");
+    auto* rec = object->AddBehaviour<Recorder>();
+    rec->Listen({"Later"});
+    rec->RegisterOperation("Hide", [&] {
+        rec->calls.push_back("Hide");
+        object->SetActive(false);
+    });
+    auto clip = MakeClip(4, false, {}, {{1, "Hide"}, {2, "Later"}});
+    auto* a = Attach(MakeController({{"S", clip, 1, ""}}, "S"), object);
+    a->AnimationUpdate(0);
+    a->AnimationUpdate(2.5f);
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"Hide", "Later"}));
+    object->SetActive(true);
+    a->AnimationUpdate(1);
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"Hide", "Later"}));
+    EXPECT_NEAR(a->CurrentTime(), 3.5, 1e-6);
+}
+
 // --- Playing from a normalised time ---
 
 TEST_F(AnimatorTest, PlayFromNormalisedTimeOfTheLongBodyClip) {
@@ -448,7 +467,8 @@ TEST_F(AnimatorTest, NonLoopingClipHoldsItsEndOrGoesToItsNextState) {
 
 TEST_F(AnimatorTest, SpeedScalesPlaybackAndZeroPauses) {
     auto clip = MakeClip(10, true, {{"", P::PositionX, "", {K(0, 0), K(10, 10)}}});
-    auto* a = Attach(MakeController({{"Half", clip, 0.5f, ""}}, "Half"));
+    auto* a = Attach(
+        MakeController({{"Half", clip, 0.5f, ""}, {"Once", MakeClip(1, false), 1, "Half"}}, "Half"));
     a->AnimationUpdate(0);
     a->speed = 3;
     a->AnimationUpdate(2);  // 2 s × 3 × 0.5
@@ -456,6 +476,15 @@ TEST_F(AnimatorTest, SpeedScalesPlaybackAndZeroPauses) {
     a->speed = 0;
     a->AnimationUpdate(2);
     EXPECT_NEAR(root->position.x, 3, 1e-5);
+
+    // Paused at the very end of a clip with a next state: it does not move on until playback resumes.
+    a->Play("Once", 1);
+    a->AnimationUpdate(0.5f);
+    a->AnimationUpdate(0.5f);
+    EXPECT_EQ(a->CurrentStateName(), "Once");
+    a->speed = 1;
+    a->AnimationUpdate(0.5f);
+    EXPECT_EQ(a->CurrentStateName(), "Half");
 }
 
 // --- Controller data ---
