@@ -13,6 +13,7 @@
 #include "platform/headless/offscreen_renderer.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/window_device.h"
+#include "services/services.h"
 #include "platform/headless/script_runner.h"
 
 namespace {
@@ -80,6 +81,7 @@ int RunScript(const Options& options, platform::FrameDriver& driver) {
     platform::ScriptRunner runner;
     platform::RegisterEngineCommands(runner, driver);
     sixrooms::frame::RegisterGameCommands(runner);
+    sixrooms::services::RegisterServiceCommands(runner);
 
     int rc = 0;
     if (options.script.empty()) {
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
     if (!store) return 2;
     sixrooms::frame::Startup::Boot({dataDir, options.resources, options.language});
 
+    sixrooms::services::SetVideoOutcome(options.ads);
     platform::SpriteAtlas::SetBakedDir(options.baked.empty() ? std::filesystem::path(SIXROOMS_BAKED_DIR)
                                                              : std::filesystem::path(options.baked));
     return options.headless ? RunHeadless(options) : RunWindow(options, dataDir);

@@ -9,8 +9,7 @@
 #include "platform/core/animator.h"
 #include "platform/core/button.h"
 #include "platform/core/registry.h"
-#include "services/ad_controller.h"
-#include "services/video_script.h"
+#include "services/services.h"
 
 namespace sixrooms::frame {
 
@@ -21,8 +20,7 @@ void RegisterBehaviours() {
     BehaviourRegistry::Register<BootManager>("BootManager");
     BehaviourRegistry::Register<LayoutController>("LayoutController");
     BehaviourRegistry::Register<BlackOutController>("BlackOutController");
-    BehaviourRegistry::Register<services::AdController>("AdController");
-    BehaviourRegistry::Register<services::VideoScript>("VideoScript");
+    services::RegisterServiceBehaviours();
     BehaviourRegistry::Register<media::SoundPlayer>("SoundPlayer");
     BehaviourRegistry::Register<media::CanvasSizeAjust>("CanvasSizeAjust");
     BehaviourRegistry::Register<media::SafeAreaAdjuster>("SafeAreaAdjuster");

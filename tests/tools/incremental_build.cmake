@@ -22,7 +22,7 @@ function(fail step text)
 endfunction()
 
 # Builds; `expected` is the list of sheets that must bake, every other known sheet must not.
-set(known_sheets A B Nested/C D)
+set(known_sheets A B B/Inner Nested/C D)
 function(build_expecting step)
     execute_process(COMMAND ${CMAKE_COMMAND} --build "${bin}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
         ERROR_VARIABLE out)
@@ -71,13 +71,15 @@ function(index_lacks step index text)
     endif()
 endfunction()
 
-# Sheet A with the default scales, sheet B at scale 1 with a picture in a subfolder, and sheet C inside
-# a folder that is not a sheet itself.
+# Sheet A with the default scales, sheet B at scale 1 with a picture in a subfolder and a sheet of its
+# own in another, and sheet C inside a folder that is not a sheet itself.
 file(WRITE "${images}/A/sheet.json" "{}\n")
 picture(A/Lamp.svg 1)
 file(WRITE "${images}/B/sheet.json" "{\"scales\": [1]}\n")
 picture(B/Vase.svg 2)
 picture(B/Props/Chair.svg 3)
+file(WRITE "${images}/B/Inner/sheet.json" "{}\n")
+picture(B/Inner/Chair.svg 3)
 file(WRITE "${images}/Nested/C/sheet.json" "{\"scales\": [2]}\n")
 picture(Nested/C/Key.svg 4)
 file(WRITE "${src}/CMakeLists.txt"
@@ -98,11 +100,12 @@ if(NOT rc EQUAL 0)
     fail("configure" "${out}")
 endif()
 
-build_expecting("first build" A B Nested/C)
+build_expecting("first build" A B B/Inner Nested/C)
 index_has("first build" A/A@1x.json "\"Lamp\"")
 index_has("first build" A/A@2x.json "\"Lamp\"")
 index_has("first build" B/B@1x.json "\"Chair\"")
 index_has("first build" Nested/C/C@2x.json "\"Key\"")
+index_has("first build" B/Inner/Inner@1x.json "\"Chair\"")
 if(EXISTS "${baked}/B/B@2x.json" OR EXISTS "${baked}/Nested/C/C@1x.json")
     fail("first build" "a scale the sheet does not declare was baked")
 endif()
@@ -114,6 +117,9 @@ build_expecting("picture touched" A)
 
 file(TOUCH "${images}/B/Props/Chair.svg")
 build_expecting("picture in a subfolder touched" B)
+
+file(TOUCH "${images}/B/Inner/Chair.svg")
+build_expecting("picture in a sheet inside a sheet touched" B/Inner)
 
 picture(A/Clock.svg 5)
 build_expecting("picture added" A)

@@ -454,7 +454,15 @@ class Loop:
 
 
 def run_sox(args):
-    subprocess.run(["sox", "-R", "-D", "-V1"] + args, check=True)
+    subprocess.run(["sox", "-R", "-D"] + args, check=True)
+
+
+def scale_to_peak(channels, peak):
+    """Scales so the loudest sample is `peak`: sox clips floating-point input beyond full scale, so
+    nothing is handed to it hotter than this."""
+    top = max(max(abs(v) for v in ch) for ch in channels)
+    g = peak / top
+    return [[v * g for v in ch] for ch in channels]
 
 
 def raw_args(channels):
@@ -487,7 +495,8 @@ def finish_loop(loop, out_path, tmp, reverb, rms_db=-14.0, ceiling_db=-2.0):
     n = loop.n
     dry = os.path.join(tmp, "dry.raw")
     wet = os.path.join(tmp, "wet.raw")
-    write_raw(dry, [loop.left * 2, loop.right * 2])
+    left, right = scale_to_peak([loop.left, loop.right], 0.3)
+    write_raw(dry, [left * 2, right * 2])
     run_sox(raw_args(2) + [dry] + raw_args(2) + [wet] + ["reverb"] + reverb.split()
             + ["trim", "%ds" % n, "%ds" % n])
     left, right = read_raw(wet, 2)
@@ -702,7 +711,7 @@ def fx_driver():
         turn = [0.0] * n
         for i in range(n):
             env = math.sin(math.pi * i / n) ** 0.8
-            turn[i] = env * (0.35 * grit[i] + 3.0 * ring[i] + 2.0 * ring2[i])
+            turn[i] = env * (0.22 * grit[i] + 14.0 * ring[i] + 9.0 * ring2[i])
         add_into(out, turn, int(start * SR))
         click = resonator([1.0] + [0.0] * int(0.03 * SR), 2500.0, 0.006)
         add_into(out, click, int((start + dur + 0.02) * SR), 6.0)
@@ -1063,12 +1072,11 @@ def finish_effect(samples, effects, peak_db, out_path, tmp):
     # DC off, so a short clip never starts or stops on an offset
     samples = dc_block(samples)
     samples = ramp_out(ramp_in(samples, 0.001), 0.01)
-    write_raw(src, [samples])
+    write_raw(src, scale_to_peak([samples], 0.3))
     seconds = len(samples) / SR
     chain = effects.split()
-    if chain:  # the reverb must not outlast the clip: trim to length, close with a short fade
-        chain += ["trim", "0", "%ds" % len(samples), "fade", "h", "0", "%ds" % len(samples),
-                  "%ds" % int(0.04 * SR)]
+    if chain:  # sox's reverb keeps the clip's length; close its cut-off tail with a short fade
+        chain += ["fade", "h", "0", "%ds" % len(samples), "%ds" % int(0.04 * SR)]
     run_sox(raw_args(1) + [src, "-C", VORBIS_QUALITY, out_path] + chain
             + ["gain", "-n", "%g" % peak_db])
     print("  %-14s %5.2f s" % (os.path.basename(out_path), seconds))

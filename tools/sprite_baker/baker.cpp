@@ -100,7 +100,7 @@ std::vector<std::string> Bake(const BakeOptions& o) {
         std::vector<Rect> cells;
         for (const auto& svg : svgs) {
             trimmed.push_back(Trim(svg->Render(scale)));
-            BleedIntoTransparent(trimmed.back().image);
+
             cells.push_back({0, 0, trimmed.back().rect.w + 2 * o.padding, trimmed.back().rect.h + 2 * o.padding});
         }
         const Packing packing = PackRects(cells, o.maxPage);
