@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "frame/script_commands.h"
+#include "game/game_script_commands.h"
 #include "frame/startup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -69,7 +70,10 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir) {
     if (options.script.empty()) return window->Run();
     platform::FrameDriver driver;
     driver.runFrame = [&window, &driver] {
-        if (!window->RunFrame(static_cast<float>(driver.step))) std::exit(0);
+        if (!window->RunFrame(static_cast<float>(driver.step))) {
+            platform::Engine::Shutdown();
+            std::exit(0);
+        }
     };
     driver.settled = sixrooms::frame::GameSettled;
     driver.screenshot = [&window](const std::string& file) { return window->Screenshot(file); };
@@ -82,6 +86,7 @@ int RunScript(const Options& options, platform::FrameDriver& driver) {
     platform::RegisterEngineCommands(runner, driver);
     sixrooms::frame::RegisterGameCommands(runner);
     sixrooms::services::RegisterServiceCommands(runner);
+    sixrooms::game::RegisterGameScreenCommands(runner, driver);
 
     int rc = 0;
     if (options.script.empty()) {
@@ -138,5 +143,8 @@ int main(int argc, char** argv) {
     sixrooms::services::SetVideoOutcome(options.ads);
     platform::SpriteAtlas::SetBakedDir(options.baked.empty() ? std::filesystem::path(SIXROOMS_BAKED_DIR)
                                                              : std::filesystem::path(options.baked));
-    return options.headless ? RunHeadless(options) : RunWindow(options, dataDir);
+    int rc = options.headless ? RunHeadless(options) : RunWindow(options, dataDir);
+    platform::Engine::Shutdown();
+    platform::AudioDevice::Use(nullptr);
+    return rc;
 }

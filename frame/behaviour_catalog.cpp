@@ -4,7 +4,14 @@
 #include "frame/click_event.h"
 #include "frame/initializer.h"
 #include "frame/layout_controller.h"
+#include "game/game_manager.h"
+#include "game/item_popups.h"
+#include "game/item_setting.h"
+#include "game/tap_text_setting.h"
 #include "media/screen_fitting.h"
+#include "rooms/room_stand_in.h"
+#include "screens/game_popups.h"
+#include "screens/stand_in_screens.h"
 #include "media/sound.h"
 #include "platform/core/animator.h"
 #include "platform/core/button.h"
@@ -25,6 +32,20 @@ void RegisterBehaviours() {
     BehaviourRegistry::Register<media::CanvasSizeAjust>("CanvasSizeAjust");
     BehaviourRegistry::Register<media::SafeAreaAdjuster>("SafeAreaAdjuster");
     platform::RegisterAnimator();
+    BehaviourRegistry::Register<game::GameManager>("GameManager");
+    BehaviourRegistry::Register<game::ItemSetting>("ItemSetting");
+    BehaviourRegistry::Register<game::TapTextSetting>("TapTextSetting");
+    BehaviourRegistry::Register<game::GetItemController>("GetItemController");
+    BehaviourRegistry::Register<game::ItemMaxController>("ItemMaxController");
+    BehaviourRegistry::Register<rooms::RoomStandInController>("RoomStandInController");
+    BehaviourRegistry::Register<screens::Tutorial1Controller>("Tutorial1Controller");
+    BehaviourRegistry::Register<screens::MiniGameController>("MiniGameController");
+    BehaviourRegistry::Register<screens::OpenMiniGameController>("OpenMiniGameController");
+    BehaviourRegistry::Register<screens::ClearController>("ClearController");
+    BehaviourRegistry::Register<screens::GameOverAnimationController>("GameOverAnimationController");
+    BehaviourRegistry::Register<screens::HintManager>("HintManager");
+    BehaviourRegistry::Register<screens::MovieAdBeforeManager>("MovieAdBeforeManager");
+    BehaviourRegistry::Register<screens::ClearManager>("ClearManager");
 }
 
 }  // namespace sixrooms::frame

@@ -93,9 +93,17 @@ nlohmann::json DumpState() {
 }
 
 void RegisterGameCommands(platform::ScriptRunner& runner) {
-    // Effects started by the command before the one now running.
+    // Effects started since the last command that ran the game: checks in a row all see the same ones.
     static std::vector<std::string> previousEffects;
-    runner.beforeCommand = [] { previousEffects = media::Sound::TakeStartedEffects(); };
+    runner.beforeCommand = [](const std::string& name) {
+        if (name.rfind("expect ", 0) != 0) {
+            previousEffects.clear();
+            media::Sound::TakeStartedEffects();
+        } else {
+            auto more = media::Sound::TakeStartedEffects();
+            previousEffects.insert(previousEffects.end(), more.begin(), more.end());
+        }
+    };
     runner.Register("expect music", 1, 1, [](const Args& a) {
         std::string music = media::Sound::CurrentMusic();
         if (music.empty() && a[0] == "none") return CommandResult::Ok();
@@ -109,6 +117,11 @@ void RegisterGameCommands(platform::ScriptRunner& runner) {
         return CommandResult::Expected("sound " + a[0], got.empty() ? "no sound" : got);
     });
 
+    // Test set-up: change scene through the fade, as the game's own scene changes do.
+    runner.Register("goto", 1, 1, [](const Args& a) {
+        LayoutController::ChangeScene(a[0]);
+        return CommandResult::Ok();
+    });
     runner.Register("set key", 2, -1, [](const Args& a) {
         std::string value = a[1];
         for (size_t i = 2; i < a.size(); ++i) value += " " + a[i];

@@ -8,9 +8,19 @@ class ScriptRunner;
 
 namespace sixrooms::services {
 
-// Registers the behaviours of the outside services under their class names.
+// Registers the behaviours of the outside services under their class names, and puts fresh stand-ins
+// of the outside services in place (a device with real ones puts those in after this).
 void RegisterServiceBehaviours();
-// Adds the script commands that speak of the services ("ads reward|skip|none", ...).
+// Puts fresh stand-ins in every service slot: banner, video and in-house ad networks, share sheet,
+// analytics file and push service. The video outcome goes back to "reward".
+void InstallStandInServices();
+// Adds the script commands that speak of the services:
+//   ads reward|skip|none        what the viewer of a requested video does from now on
+//   ad OPERATION                runs an AdController placement (ShowMovieAd, ShowInterstitial, ...)
+//   share                       shares as the share button does
+//   expect overlay NAME         the topmost stand-in overlay (VideoAd, InterstitialAd, HouseAd, ShareSheet)
+//   expect no overlay           none is up
+//   expect opened LINK          the last address opened is URL's LINK (GetStoreURL, PrivacyPolicyURL, ...)
 void RegisterServiceCommands(platform::ScriptRunner& runner);
 // From now on a requested video is watched to its reward ("reward"), closed early ("skip"), or there is
 // none to show ("none").

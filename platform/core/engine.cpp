@@ -70,6 +70,12 @@ void Engine::Reset() {
     e = std::make_unique<Engine>();
 }
 
+void Engine::Shutdown() {
+    auto& e = Current();
+    if (e) e->TearDown();
+    e.reset();
+}
+
 void Engine::Tick(float unscaledDt) {
     ++frame_;
     dt_ = unscaledDt * timeScale;

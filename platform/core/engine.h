@@ -33,6 +33,9 @@ public:
     // The current engine; Reset replaces it with a fresh one (start-up and tests).
     static Engine& Get();
     static void Reset();
+    // Tears the current engine down (every node destroyed, sequences stopped) before the process ends,
+    // while the services that behaviours reach on their way out still exist.
+    static void Shutdown();
 
     // Where view templates and scenes are read from.
     void SetResourceDir(std::filesystem::path dir) { resourceDir_ = std::move(dir); }

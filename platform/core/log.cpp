@@ -12,9 +12,10 @@ struct LogState {
     int nextId = 1;
     std::map<int, std::function<void(LogLevel, const std::string&)>> listeners;
 };
+// Never destroyed: behaviours torn down at exit may still log.
 LogState& State() {
-    static LogState state;
-    return state;
+    static auto* state = new LogState();
+    return *state;
 }
 const char* Prefix(LogLevel level) {
     switch (level) {

@@ -29,8 +29,11 @@ std::shared_ptr<SpriteSheet> ReadIndex(const std::filesystem::path& file) {
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->name = j.value("sheet", "");
     sheet->scale = j.value("scale", 1);
-    for (auto& page : j.value("pages", nlohmann::json::array())) sheet->pages.push_back(file.parent_path() / page.get<std::string>());
-    for (auto& [name, s] : j.value("sprites", nlohmann::json::object()).items()) {
+    // Held in locals: iterating the temporaries that value() returns would read freed memory.
+    const nlohmann::json pages = j.value("pages", nlohmann::json::array());
+    const nlohmann::json sprites = j.value("sprites", nlohmann::json::object());
+    for (auto& page : pages) sheet->pages.push_back(file.parent_path() / page.get<std::string>());
+    for (auto& [name, s] : sprites.items()) {
         SpriteFrame f;
         f.page = s.value("page", 0);
         f.x = s.value("x", 0);

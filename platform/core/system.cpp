@@ -6,9 +6,10 @@
 
 namespace platform {
 namespace {
+// Kept for the whole process (never destroyed), so behaviours torn down at exit can still unregister.
 std::optional<std::string>& Override() {
-    static std::optional<std::string> value;
-    return value;
+    static auto* value = new std::optional<std::string>();
+    return *value;
 }
 struct PauseState {
     bool paused = false;
@@ -16,8 +17,8 @@ struct PauseState {
     std::map<int, std::function<void(bool)>> listeners;
 };
 PauseState& Pause() {
-    static PauseState state;
-    return state;
+    static auto* state = new PauseState();
+    return *state;
 }
 }  // namespace
 

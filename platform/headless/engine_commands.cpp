@@ -57,6 +57,15 @@ void Describe(Node& node, int depth, std::ostringstream& out) {
 
 }  // namespace
 
+CommandResult TapNode(Node& node, FrameDriver& driver) {
+    Rect r = ShownPart(node);
+    if (r.Empty()) return CommandResult::Expected(node.Name() + " on the screen", "off the screen");
+    QueueAtCentre(r, PointerAction::Down);
+    QueueAtCentre(r, PointerAction::Up);
+    driver.runFrame();
+    return CommandResult::Ok();
+}
+
 Node* TopmostShown(const std::string& name) {
     return TopmostWhere([&](Node& n) { return n.Name() == name; });
 }
@@ -155,6 +164,12 @@ void RegisterEngineCommands(ScriptRunner& runner, FrameDriver& driver) {
     });
     runner.Register("expect shown", 1, 1, [](const Args& a) {
         return IsShownAnywhere(a[0]) ? CommandResult::Ok() : CommandResult::Expected(a[0] + " shown", "hidden");
+    });
+    runner.Register("expect picture", 2, 2, [](const Args& a) {
+        Node* node = TopmostShown(a[0]);
+        if (!node) return CommandResult::Expected(a[0] + " shown", "hidden");
+        std::string got = node->picture ? node->picture->sprite : "";
+        return got == a[1] ? CommandResult::Ok() : CommandResult::Expected(a[0] + " showing " + a[1], got.empty() ? "no picture" : got);
     });
     runner.Register("expect hidden", 1, 1, [](const Args& a) {
         return !IsShownAnywhere(a[0]) ? CommandResult::Ok() : CommandResult::Expected(a[0] + " hidden", "shown");

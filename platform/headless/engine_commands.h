@@ -21,6 +21,8 @@ struct FrameDriver {
 
 void RegisterEngineCommands(ScriptRunner& runner, FrameDriver& driver);
 
+// Presses and releases at the centre of the node's shown part and runs the frame that delivers it.
+CommandResult TapNode(Node& node, FrameDriver& driver);
 // The topmost shown node called `name`, or null. A node is shown when it is active and some of its
 // rectangle lies on the screen.
 Node* TopmostShown(const std::string& name);

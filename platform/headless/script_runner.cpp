@@ -89,7 +89,7 @@ int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::os
     }
     if (malformed) return 2;
     for (auto& line : lines) {
-        if (beforeCommand) beforeCommand();
+        if (beforeCommand) beforeCommand(line.name);
         CommandResult result = commands_[line.name].handler(line.args);
         if (result.kind == CommandResult::Kind::Quit) return 0;
         if (result.kind == CommandResult::Kind::Fail) {

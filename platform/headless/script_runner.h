@@ -37,8 +37,8 @@ public:
     // Reads and checks the whole script, then runs it. Messages go to `errors` as FILE:LINE: text.
     int Run(std::istream& script, const std::string& fileName, std::ostream& errors);
 
-    // Called before each command runs (the game notes what the previous command set off).
-    std::function<void()> beforeCommand;
+    // Called with the command's name before it runs (the game notes what the commands before it set off).
+    std::function<void(const std::string& name)> beforeCommand;
 
     // Helpers for checkers.
     static bool IsInteger(const std::string& s);

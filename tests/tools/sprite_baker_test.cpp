@@ -43,7 +43,8 @@ protected:
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
-    void WritePicture(const std::string& relative, const std::string& svgRoot, const std::string& body) const {
+    void WritePicture(const std::string& relative, const std::string& svgRoot,
+                      const std::string& body) const {
         Write(sheet() / relative,
               "<svg xmlns=\"http://www.w3.org/2000/svg\" " + svgRoot + ">" + body + "</svg>\n");
     }
@@ -74,8 +75,12 @@ std::string Box(double x, double y, double w, double h, const std::string& fill 
            std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/>";
 }
 
-Rect FrameRect(const json& f) { return {f["x"], f["y"], f["w"], f["h"]}; }
-Rect TrimRect(const json& f) { return {f["trimX"], f["trimY"], f["w"], f["h"]}; }
+Rect FrameRect(const json& f) {
+    return {f["x"], f["y"], f["w"], f["h"]};
+}
+Rect TrimRect(const json& f) {
+    return {f["trimX"], f["trimY"], f["w"], f["h"]};
+}
 
 // Whether each edge row and column of r holds a visible pixel: the rectangle is tight around the picture.
 bool TightAround(const Image& page, const Rect& r) {
@@ -84,8 +89,8 @@ bool TightAround(const Image& page, const Rect& r) {
             if (page.at(x0 + i * dx, y0 + i * dy).a != 0) return true;
         return false;
     };
-    return visible(r.x, r.y, 1, 0, r.w) && visible(r.x, r.y + r.h - 1, 1, 0, r.w) && visible(r.x, r.y, 0, 1, r.h) &&
-           visible(r.x + r.w - 1, r.y, 0, 1, r.h);
+    return visible(r.x, r.y, 1, 0, r.w) && visible(r.x, r.y + r.h - 1, 1, 0, r.w) &&
+           visible(r.x, r.y, 0, 1, r.h) && visible(r.x + r.w - 1, r.y, 0, 1, r.h);
 }
 
 TEST_F(SpriteBaker, TrimsEachPictureAndRemembersWhereItSatOnItsCanvas) {
@@ -97,12 +102,28 @@ TEST_F(SpriteBaker, TrimsEachPictureAndRemembersWhereItSatOnItsCanvas) {
     const std::vector<Case> cases = {
         {"Door", kView, Box(200, 300, 100, 50), 750, 1334, {200, 300, 100, 50}, {400, 600, 200, 100}},
         {"Corner", kView, Box(0, 0, 10, 10), 750, 1334, {0, 0, 10, 10}, {0, 0, 20, 20}},
-        {"PastTheEdge", kView, Box(700, 1300, 100, 100), 750, 1334, {700, 1300, 50, 34}, {1400, 2600, 100, 68}},
+        {"PastTheEdge",
+         kView,
+         Box(700, 1300, 100, 100),
+         750,
+         1334,
+         {700, 1300, 50, 34},
+         {1400, 2600, 100, 68}},
         {"HalfPixel", kView, Box(10.5, 20, 5, 5), 750, 1334, {10, 20, 6, 5}, {21, 40, 10, 10}},
-        {"TwoParts", kView, Box(10, 10, 5, 5) + Box(100, 200, 10, 10), 750, 1334, {10, 10, 100, 200},
+        {"TwoParts",
+         kView,
+         Box(10, 10, 5, 5) + Box(100, 200, 10, 10),
+         750,
+         1334,
+         {10, 10, 100, 200},
          {20, 20, 200, 400}},
         {"Nothing", kView, "", 750, 1334, {0, 0, 1, 1}, {0, 0, 1, 1}},
-        {"ViewBoxOnly", R"(viewBox="0 0 300 200")", Box(50, 60, 10, 10), 300, 200, {50, 60, 10, 10},
+        {"ViewBoxOnly",
+         R"(viewBox="0 0 300 200")",
+         Box(50, 60, 10, 10),
+         300,
+         200,
+         {50, 60, 10, 10},
          {100, 120, 20, 20}},
         {"SheetCanvas", "", Box(1, 2, 3, 4), 640, 480, {1, 2, 3, 4}, {2, 4, 6, 8}},
     };
@@ -169,7 +190,11 @@ TEST_F(SpriteBaker, SpillsOntoMorePagesWhenOneIsFull) {
     // 20 x 20 pictures take 24 x 24 with padding: four fit on a 64 page, so nine take three pages.
     const std::string view = R"(width="300" height="120")";
     Write(sheet() / "sheet.json", R"({"scales": [1]})");
-    for (int i = 0; i < 9; ++i) WritePicture("P" + std::to_string(i) + ".svg", view, Box(i * 30, 0, 20, 20));
+    for (int i = 0; i < 9; ++i) {
+        std::string file = "P0.svg";
+        file[1] = static_cast<char>('0' + i);
+        WritePicture(file, view, Box(i * 30, 0, 20, 20));
+    }
     // Too big for any page: it gets one of its own.
     WritePicture("Wide.svg", view, Box(0, 100, 70, 10));
     const auto notes = Bake(64);
@@ -197,7 +222,8 @@ TEST_F(SpriteBaker, SpillsOntoMorePagesWhenOneIsFull) {
 
 TEST_F(SpriteBaker, StopsWithOneLineNamingTheFileAtFault) {
     // librsvg's own words for the broken file, which the message must pass on.
-    const std::string broken = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect></svg>";
+    const std::string broken =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect></svg>";
     std::string librsvgSays;
     {
         Write(sheet() / "probe.txt", broken);
@@ -218,15 +244,18 @@ TEST_F(SpriteBaker, StopsWithOneLineNamingTheFileAtFault) {
         std::vector<std::string> mentions;         // a leading '/' means a path inside the sheet
     };
     const std::vector<Case> cases = {
-        {"same name, extension in capitals", {{"Door.svg", picture}, {"Door.SVG", picture}},
+        {"same name, extension in capitals",
+         {{"Door.svg", picture}, {"Door.SVG", picture}},
          {"/Door.svg", "/Door.SVG"}},
-        {"same name in a subfolder", {{"Door.svg", picture}, {"Props/Door.svg", picture}},
+        {"same name in a subfolder",
+         {{"Door.svg", picture}, {"Props/Door.svg", picture}},
          {"/Door.svg", "/Props/Door.svg"}},
         {"malformed SVG", {{"Broken.svg", broken}}, {"/Broken.svg", librsvgSays}},
-        {"no size anywhere", {{"Loose.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"}},
+        {"no size anywhere",
+         {{"Loose.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"}},
          {"/Loose.svg", "has no size"}},
         {"sheet.json not JSON", {{"sheet.json", "{scales: [1"}}, {"/sheet.json", "not valid JSON"}},
-         {"sheet.json unknown key", {{"sheet.json", R"({"scale": [1]})"}}, {"/sheet.json", "\"scale\""}},
+        {"sheet.json unknown key", {{"sheet.json", R"({"scale": [1]})"}}, {"/sheet.json", "\"scale\""}},
         {"sheet.json bad scale", {{"sheet.json", R"({"scales": [1, 0]})"}}, {"/sheet.json", "scale 0"}},
     };
     for (const Case& c : cases) {
@@ -258,10 +287,11 @@ TEST_F(SpriteBaker, OutputFolderFollowsTheSheet) {
     Write(out() / "Sheet2@1x_0.png", "");
     Write(sheet() / "sheet.json", "{}");
     Bake();
-    const json empty = {{"sheet", "Sheet"}, {"scale", 1}, {"pages", json::array()}, {"sprites", json::object()}};
+    const json empty = {
+        {"sheet", "Sheet"}, {"scale", 1}, {"pages", json::array()}, {"sprites", json::object()}};
     EXPECT_EQ(Index(1), empty);
-    EXPECT_EQ(OutFiles(), (std::set<std::string>{"Sheet@1x.json", "Sheet@2x.json", "Sheet2@1x.json",
-                                                 "Sheet2@1x_0.png"}));
+    EXPECT_EQ(OutFiles(),
+              (std::set<std::string>{"Sheet@1x.json", "Sheet@2x.json", "Sheet2@1x.json", "Sheet2@1x_0.png"}));
 
     WritePicture("Lamp.svg", R"(width="20" height="20")", Box(5, 5, 5, 5));
     Bake();
@@ -301,7 +331,7 @@ TEST(Packer, PlacesEveryRectangleOnAPageWithoutOverlap) {
         rects.push_back({0, 0, next(5, 120), next(5, 120)});
         area += static_cast<long>(rects.back().w) * rects.back().h;
     }
-    rects.push_back({0, 0, 300, 20});  // wider than a page
+    rects.push_back({0, 0, 300, 20});   // wider than a page
     rects.push_back({0, 0, 256, 256});  // exactly a page
 
     const Packing packing = PackRects(rects, 256);

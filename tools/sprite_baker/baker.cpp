@@ -100,8 +100,9 @@ std::vector<std::string> Bake(const BakeOptions& o) {
         std::vector<Rect> cells;
         for (const auto& svg : svgs) {
             trimmed.push_back(Trim(svg->Render(scale)));
-
-            cells.push_back({0, 0, trimmed.back().rect.w + 2 * o.padding, trimmed.back().rect.h + 2 * o.padding});
+            BleedIntoTransparent(trimmed.back().image);
+            cells.push_back(
+                {0, 0, trimmed.back().rect.w + 2 * o.padding, trimmed.back().rect.h + 2 * o.padding});
         }
         const Packing packing = PackRects(cells, o.maxPage);
 
@@ -112,9 +113,9 @@ std::vector<std::string> Bake(const BakeOptions& o) {
             Blit(pages[slot.page], trimmed[i].image, slot.x, slot.y, o.padding);
             if (cells[i].w > o.maxPage || cells[i].h > o.maxPage)
                 notes.push_back(IndexFileName(o.name, scale) + ": " + pictures[i].file.string() + " is " +
-                                std::to_string(trimmed[i].rect.w) + " x " + std::to_string(trimmed[i].rect.h) +
-                                " pixels, too big for a " + std::to_string(o.maxPage) +
-                                " page; it gets a page of its own");
+                                std::to_string(trimmed[i].rect.w) + " x " +
+                                std::to_string(trimmed[i].rect.h) + " pixels, too big for a " +
+                                std::to_string(o.maxPage) + " page; it gets a page of its own");
         }
 
         Json index;
@@ -131,12 +132,15 @@ std::vector<std::string> Bake(const BakeOptions& o) {
         for (std::size_t i = 0; i < svgs.size(); ++i) {
             const Slot& slot = packing.slots[i];
             const Rect& trim = trimmed[i].rect;
-            index["sprites"][pictures[i].name] = {
-                {"page", slot.page},        {"x", slot.x + o.padding},
-                {"y", slot.y + o.padding},  {"w", trim.w},
-                {"h", trim.h},              {"trimX", trim.x},
-                {"trimY", trim.y},          {"canvasW", DesignUnits(svgs[i]->Canvas().w)},
-                {"canvasH", DesignUnits(svgs[i]->Canvas().h)}};
+            index["sprites"][pictures[i].name] = {{"page", slot.page},
+                                                  {"x", slot.x + o.padding},
+                                                  {"y", slot.y + o.padding},
+                                                  {"w", trim.w},
+                                                  {"h", trim.h},
+                                                  {"trimX", trim.x},
+                                                  {"trimY", trim.y},
+                                                  {"canvasW", DesignUnits(svgs[i]->Canvas().w)},
+                                                  {"canvasH", DesignUnits(svgs[i]->Canvas().h)}};
         }
         indexes.emplace_back(o.outDir / IndexFileName(o.name, scale), index.dump(2) + "\n");
     }

@@ -10,12 +10,12 @@ namespace sprite_baker {
 
 // What to bake and where to.
 struct BakeOptions {
-    std::filesystem::path sheetDir;         // the folder holding sheet.json and the SVG files
-    std::string name;                       // the sheet's name, the stem of every file written
-    std::filesystem::path outDir;           // where the index files and pages go
+    std::filesystem::path sheetDir;          // the folder holding sheet.json and the SVG files
+    std::string name;                        // the sheet's name, the stem of every file written
+    std::filesystem::path outDir;            // where the index files and pages go
     std::optional<std::vector<int>> scales;  // overrides sheet.json's scales when given
-    int maxPage = 2048;                     // the largest page side, in pixels
-    int padding = 2;                        // pixels around each picture, filled from its edges
+    int maxPage = 2048;                      // the largest page side, in pixels
+    int padding = 2;                         // pixels around each picture, filled from its edges
 };
 
 // "<name>@<scale>x.json": the index of one scale.

@@ -2,10 +2,28 @@
 //   sprite_baker --sheet <dir> --name <SheetName> --out <dir> [--scales 1,2]
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "tools/sprite_baker/baker.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPRITE_BAKER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SPRITE_BAKER_ASAN)
+// Fontconfig, which librsvg draws text through, keeps its caches until the process ends on purpose;
+// sanitizer builds are not to count them as leaks, nor to list them after every bake.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
 
 int main(int argc, char** argv) {
     sprite_baker::BakeOptions options;

@@ -74,9 +74,9 @@ Image SvgPicture::Render(int scale) const {
     // A whisker below the next whole pixel still counts as that pixel, so 750 * 2 is 1500, not 1501.
     const double pw = std::ceil(canvas_.w * scale - 1e-6), ph = std::ceil(canvas_.h * scale - 1e-6);
     if (pw > kMaxSidePixels || ph > kMaxSidePixels)
-        throw BakeError(file_.string() + ": its canvas is too large at scale " + std::to_string(scale) + " (" +
-                        std::to_string(static_cast<long>(pw)) + " x " + std::to_string(static_cast<long>(ph)) +
-                        " pixels)");
+        throw BakeError(file_.string() + ": its canvas is too large at scale " + std::to_string(scale) +
+                        " (" + std::to_string(static_cast<long>(pw)) + " x " +
+                        std::to_string(static_cast<long>(ph)) + " pixels)");
     const int w = static_cast<int>(pw), h = static_cast<int>(ph);
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -109,9 +109,11 @@ Image SvgPicture::Render(int scale) const {
             std::memcpy(&word, data + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, sizeof word);
             const unsigned a = word >> 24;
             if (a == 0) continue;
-            auto straight = [a](unsigned c) { return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
-            image.at(x, y) = {straight((word >> 16) & 0xff), straight((word >> 8) & 0xff), straight(word & 0xff),
-                              static_cast<std::uint8_t>(a)};
+            auto straight = [a](unsigned c) {
+                return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
+            };
+            image.at(x, y) = {straight((word >> 16) & 0xff), straight((word >> 8) & 0xff),
+                              straight(word & 0xff), static_cast<std::uint8_t>(a)};
         }
     }
     cairo_surface_destroy(surface);

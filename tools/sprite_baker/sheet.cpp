@@ -60,8 +60,10 @@ void CheckScales(const std::vector<int>& scales, const std::string& where) {
     if (scales.empty()) throw BakeError(where + ": no scales given");
     std::set<int> seen;
     for (int s : scales) {
-        if (s < 1 || s > 8) throw BakeError(where + ": scale " + std::to_string(s) + " is not between 1 and 8");
-        if (!seen.insert(s).second) throw BakeError(where + ": scale " + std::to_string(s) + " is listed twice");
+        if (s < 1 || s > 8)
+            throw BakeError(where + ": scale " + std::to_string(s) + " is not between 1 and 8");
+        if (!seen.insert(s).second)
+            throw BakeError(where + ": scale " + std::to_string(s) + " is listed twice");
     }
 }
 

@@ -1,0 +1,86 @@
+#include "game/tap_text_setting.h"
+
+#include "frame/initializer.h"
+
+namespace sixrooms::game {
+namespace {
+struct Row {
+    const char* id;
+    int room;
+    const char* japanese;
+    const char* english;
+    const char* se;
+    bool continuation;
+};
+
+// The Japanese lines and their English counterparts, in the order the table is built.
+constexpr Row kRows[] = {
+    {"QuestClear", 0, "正解にゃ", "Correct!", "answer", false},
+    {"QuestFailure", 0, "ハズレにゃ", "Miss!!", "hazure", false},
+    {"GetItemCheese", 1, "チーズを手に入れた", "You got the cheese.", "item_get", false},
+    {"UseItemFishingRodBefore", 1, "床下に鍵が落ちてるが手が届かない",
+     "A key lies down in the hole, out of reach.", "", false},
+    {"GetItemKey", 1, "鍵を手に入れた", "You got the key.", "item_get", false},
+    {"GetItemPerfume", 1, "バラの香水を手に入れた", "You got the rose perfume.", "item_get", false},
+    {"UseItemLeafBefore", 2, "りんごも好きだけど一番好きなのはバラの葉っぱなんだよね～",
+     "I like apples, but what I love most are rose leaves~", "", false},
+    {"UseItemLeaf", 2, "わ～いむしゃむしゃ", "Yay! Munch munch!", "eat", true},
+    {"UseItemLeafContinuation1", 2, "う～ん満足", "Mmm, that hit the spot.", "", true},
+    {"UseItemLeafContinuation2", 2, "かじられた葉っぱを手に入れた", "You got the gnawed leaf.", "item_get", false},
+    {"GetItemThumbtack", 2, "クローバーの押ピンを手に入れた", "You got the clover thumbtack.", "item_get", false},
+    {"GetItemWitchDoll", 2, "魔女人形を手に入れた", "You got the witch doll.", "item_get", false},
+    {"UseItemCheeseBefore", 2, "ねずみくんはチーズが食べたいらしい", "The little mouse seems to want cheese.", "",
+     false},
+    {"GetItemNeedle", 2, "釣り針を手に入れた", "You got the fishing hook.", "item_get", false},
+    {"UseItemCheeseAfter", 2, "ねずみくんは満たされたようだ", "The little mouse looks content.", "", false},
+    {"GetItemLeaf", 3, "バラの葉っぱを手に入れた", "You got a rose leaf.", "item_get", false},
+    {"UseItemKeyBefore", 3, "鍵が掛かっている", "It's locked.", "", false},
+    {"UseItemKey", 3, "鍵が開いた", "The lock opened.", "key_open", false},
+    {"GetItemFishingRod", 3, "針のない釣り竿を手に入れた", "You got a fishing rod without a hook.", "item_get",
+     false},
+    {"UseItemHammerBefore", 3, "中で何かが光っている", "Something is shining inside.", "", false},
+    {"GetItemHeartBall", 3, "ハートの水晶玉を手に入れた！", "You got the heart crystal ball!", "fanfare", false},
+    {"GetItemApplePlate", 4, "りんごのプレートを手に入れた", "You got the apple plate.", "item_get", false},
+    {"GetItemAppleBall", 4, "りんごの水晶玉を手に入れた！", "You got the apple crystal ball!", "fanfare", false},
+    {"UseItemPerfumeBefore", 4, "高くて手が届かない", "It's too high to reach.", "", false},
+    {"NotUseItemCarpet", 4, "まず「夜」できのこを包まないと…", "First the mushroom must be wrapped in the night...",
+     "", false},
+    {"GetItemDriver", 5, "ドライバーを手に入れた", "You got the screwdriver.", "item_get", false},
+    {"GetItemHammer", 5, "トンカチを手に入れた", "You got the hammer.", "item_get", false},
+    {"GetItemCarpet", 6, "ラグを手に入れた", "You got the rug.", "item_get", false},
+    {"ChangeMirror", 6, "世界で１番かわいいネコはだあれ？", "Who is the cutest cat in all the world?", "holy",
+     false},
+    {"OnClickMirrorBoss", 6, "助けてにゃ～", "Help me, meow~", "", false},
+    {"MirrorQuestClear", 6, "正解にゃ！", "Correct, meow!", "Katudon", false},
+    {"ChangeCarpet", 6, "美しい夜空のラグだ", "A rug of a beautiful night sky.", "nuno", false},
+    {"SynthesisItemFishingRod", 2, "釣り竿を手に入れた", "You got the fishing rod.", "item_get", false},
+    {"OnClickMarloR1First", 1, "たすけてにゃ～", "Help me, meow~", "", false},
+    {"OnClickMarloR1Second", 1, "もうダメにゃ～", "I can't hold on much longer, meow~", "", false},
+    {"OnClickMarloR1Third", 1, "みなさま先立つ不幸をお許しくださいにゃ…",
+     "Everyone, please forgive me for leaving first, meow...", "", false},
+    {"AppleLocate", 0, "りんごを見つけた", "You found an apple.", "item_get", false},
+};
+}  // namespace
+
+void TapTextSetting::Build() {
+    tapTextSetting.clear();
+    tapTextSetting_Overseas.clear();
+    for (const auto& r : kRows) {
+        tapTextSetting[r.id] = {"", r.room, r.japanese, "", r.se, r.continuation};
+        tapTextSetting_Overseas[r.id] = {"", r.room, r.english, "", r.se, r.continuation};
+    }
+}
+
+TapTextSettingBase TapTextSetting::GetTapTextData(const std::string& textID) const {
+    const auto& table = frame::Initializer::IsJapanese() ? tapTextSetting : tapTextSetting_Overseas;
+    TapTextSettingBase row;
+    if (auto it = table.find(textID); it != table.end()) {
+        row = it->second;
+    } else if (auto ja = tapTextSetting.find(textID); ja != tapTextSetting.end()) {
+        row = ja->second;
+    }
+    row.id = textID;
+    return row;
+}
+
+}  // namespace sixrooms::game

@@ -1,0 +1,113 @@
+#include "screens/game_popups.h"
+
+#include "frame/click_event.h"
+#include "frame/initializer.h"
+#include "media/sound.h"
+#include "platform/core/engine.h"
+#include "state/user_data.h"
+
+namespace sixrooms::screens {
+
+using state::UserData;
+
+SimplePopup::SimplePopup() { RegisterOperation("Hide", [this] { Hide(); }); }
+
+platform::Sequence SimplePopup::OnActiveLayout() {
+    frame::ObjectController::GetAllGameObject(GetNode());
+    popupGO = frame::ObjectController::ObjectGO();
+    OnCollected();
+    co_await platform::NextFrame{};
+}
+
+void SimplePopup::Hide() {
+    UserData::showPopup = false;
+    platform::Engine::Get().Destroy(GetNode());
+}
+
+void SimplePopup::SetLabel(const std::string& name, const char* japanese, const char* english) const {
+    platform::Node* node = popupGO ? popupGO->Get(name) : nullptr;
+    if (node && node->text) node->text->text = frame::Initializer::IsJapanese() ? japanese : english;
+}
+
+Tutorial1Controller::Tutorial1Controller() {
+    RegisterOperation("OnClickTutorial", [this] { OnClickTutorial(); });
+}
+
+void Tutorial1Controller::OnCollected() {
+    SetLabel("Text1", "気になるところをタップして調べよう。\n見つけたアイテムは下のバッグに入るよ。",
+             "Tap anything that looks curious to look closer.\nItems you find go into the bag below.");
+    SetLabel("Text2", "バッグのアイテムをタップで選んで使おう。\n選んだアイテムをもう一度タップすると、\n"
+                      "大きく見たり組み合わせたりできるよ。",
+             "Tap an item in the bag to select and use it.\nTap it again to look at it closely\n"
+             "and to combine it with another.");
+    SetLabel("Tap", "タップで次へ", "Tap to continue");
+}
+
+void Tutorial1Controller::OnClickTutorial() {
+    int count = clickCount++;
+    if (count == 0) {
+        Next();
+    } else if (count == 1) {
+        Finish();
+    }
+}
+
+void Tutorial1Controller::Next() {
+    Hide("Tutorial1");
+    Show("Tutorial2");
+}
+
+void Tutorial1Controller::Finish() {
+    UserData::SetInt("TutorialFinish", 1);
+    Hide();
+}
+
+MiniGameController::MiniGameController() { RegisterOperation("Finish", [this] { Finish(); }); }
+
+void MiniGameController::OnCollected() {
+    SetLabel("Text", "りんごさがしゲーム\n6つの部屋にかくれた10個のりんごを\n見つけよう！時間制限はないよ。",
+             "Apple hunt!\nFind the ten apples hidden\nin the six rooms. No time limit.");
+    SetLabel("ButtonText", "スタート", "Start");
+}
+
+void MiniGameController::Finish() {
+    UserData::SetInt("ShowMiniGamePopup", 1);
+    Hide();
+}
+
+OpenMiniGameController::OpenMiniGameController() { RegisterOperation("Finish", [this] { Finish(); }); }
+
+void OpenMiniGameController::OnCollected() {
+    UserData::SetInt("ShowOpenMiniGamePopup", 1);
+    SetLabel("Text", "りんごさがしゲームが\nあそべるようになりました！", "The apple hunt\nis now open!");
+    SetLabel("ButtonText", "OK", "OK");
+}
+
+ClearController::ClearController() {
+    RegisterOperation("StartAnimation", [] { UserData::isAnimation = true; });
+    RegisterOperation("EndAnimation", [] { UserData::isAnimation = false; });
+}
+
+void ClearController::Awake() {
+    if (auto* button = GetNode()->FindDescendant("ButtonClear")) {
+        frame::ClickEvent::SetOnClickEvent(button, [this] { OnClickButtonClear(); }, false, 0);
+    }
+}
+
+void ClearController::OnClickButtonClear() {
+    if (UserData::isAnimation) return;
+    media::Sound::PlaySE("pyoko", 1);
+    frame::LayoutController::ChangeScene("MiniGameClearScene");
+}
+
+GameOverAnimationController::GameOverAnimationController() {
+    RegisterOperation("StartAnimation", [] { UserData::isAnimation = true; });
+    RegisterOperation("SetSoundStupid", [] { media::Sound::PlaySE("stupid", 1); });
+    RegisterOperation("EndAnimation", [] { UserData::isAnimation = false; });
+    RegisterOperation("ChangeSceneGameOver", [] {
+        UserData::isAnimation = false;
+        frame::LayoutController::ChangeScene("MovieAdBeforeScene");
+    });
+}
+
+}  // namespace sixrooms::screens

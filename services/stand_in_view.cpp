@@ -1,0 +1,47 @@
+#include "services/stand_in_view.h"
+
+#include "platform/core/engine.h"
+
+namespace sixrooms::services {
+
+void ScreenAnchor::Apply() {
+    platform::Node* node = GetNode();
+    const auto& viewport = platform::Engine::Get().GetViewport();
+    auto w = static_cast<float>(viewport.ScreenWidth()), h = static_cast<float>(viewport.ScreenHeight());
+    platform::Vec2 topLeft = viewport.ScreenToDesign(0, 0), bottomRight = viewport.ScreenToDesign(w, h);
+    if (mode_ == Mode::FullScreen) {
+        node->position.x = (topLeft.x + bottomRight.x) / 2;
+        node->position.y = (topLeft.y + bottomRight.y) / 2;
+        node->size = {bottomRight.x - topLeft.x, topLeft.y - bottomRight.y};
+    } else {
+        node->position.x = (topLeft.x + bottomRight.x) / 2;
+        node->position.y = bottomRight.y + node->size.y * node->scale.y / 2;
+    }
+}
+
+platform::Node* PlaceStandInView(const std::string& templatePath, const std::string& name, int sortOrder,
+                                 ScreenAnchor::Mode mode) {
+    platform::Node* root = platform::Engine::Get().Instantiate(templatePath, nullptr);
+    if (!root) return nullptr;
+    root->SetName(name);
+    root->survivesSceneLoad = true;
+    root->sortOrder = sortOrder;
+    root->AddBehaviour<ScreenAnchor>(mode);
+    return root;
+}
+
+void SetLabel(platform::Node* root, const std::string& path, const std::string& text) {
+    if (!root) return;
+    if (platform::Node* node = root->Find(path); node && node->text) node->text->text = text;
+}
+
+platform::Node* TopmostOverlay() {
+    auto roots = platform::Engine::Get().RootsInDrawOrder();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        platform::Node* root = *it;
+        if (root->ActiveSelf() && !root->DestroyPending() && root->GetBehaviour<StandInOverlay>()) return root;
+    }
+    return nullptr;
+}
+
+}  // namespace sixrooms::services
