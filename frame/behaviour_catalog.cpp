@@ -11,6 +11,7 @@
 #include "media/screen_fitting.h"
 #include "rooms/room_stand_in.h"
 #include "screens/game_popups.h"
+#include "screens/screens_catalog.h"
 #include "screens/stand_in_screens.h"
 #include "media/sound.h"
 #include "platform/core/animator.h"
@@ -46,6 +47,7 @@ void RegisterBehaviours() {
     BehaviourRegistry::Register<screens::HintManager>("HintManager");
     BehaviourRegistry::Register<screens::MovieAdBeforeManager>("MovieAdBeforeManager");
     BehaviourRegistry::Register<screens::ClearManager>("ClearManager");
+    screens::RegisterScreenBehaviours();
 }
 
 }  // namespace sixrooms::frame

@@ -93,6 +93,14 @@ void RegisterGameScreenCommands(platform::ScriptRunner& runner, platform::FrameD
         gm->ShowTapText(a[0]);
         return CommandResult::Ok();
     });
+    // Test set-up: place a popup template ("Popup_ItemMax") on the game screen's popup layer.
+    runner.Register("open popup", 1, 1, [](const Args& a) {
+        auto* gm = GameManager::Current();
+        if (!gm) return CommandResult::Expected("the game screen", "scene " + platform::Engine::Get().SceneName());
+        if (!platform::Engine::Get().Instantiate("Prefabs/Popup/" + a[0], gm->popup.get()))
+            return CommandResult::Expected("a popup template " + a[0], "none");
+        return CommandResult::Ok();
+    });
     runner.Register("set room", 1, 1, [](const Args& a) {
         UserData::nowRoomNumber = std::stoi(a[0]);
         return CommandResult::Ok();

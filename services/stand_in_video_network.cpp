@@ -48,7 +48,7 @@ public:
             Close();
             return;
         }
-        if (!network->Paused()) elapsed_ += platform::Engine::Get().DeltaTime();
+        elapsed_ += platform::Engine::Get().DeltaTime();
         if (!rewarded_) {
             if (elapsed_ >= StandInVideoNetwork::kInterstitialLength) Close();
         } else if (outcome_ == WatchOutcome::Skip) {

@@ -13,7 +13,7 @@
 // What the viewer does is set by the outcome (the command line's and the script's "ads"): watch to the
 // reward, close after kSkipAfter seconds, or there is no video at all. Tapping the close button ends a
 // video at once, before the reward if it has not come yet. Loads complete one frame after they are asked
-// for; time stands still while the app is in the background.
+// for. The overlays are part of the app: showing one does not send the app to the background.
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +59,7 @@ public:
     bool AppStartReported() const { return appStarted_; }
     bool ClientSideCallbacks() const { return clientSideCallbacks_; }
     const std::string& AppKey() const { return appKey_; }
+    // The app's pause state as last passed on.
     bool Paused() const { return paused_; }
     // The video or interstitial overlay now up, or null.
     platform::Node* Overlay() const;
