@@ -100,6 +100,8 @@ const ProductSettings& ProductSettings::Get() {
     return *loaded;
 }
 
+void ProductSettings::UseForTests(ProductSettings settings) { Loaded() = std::move(settings); }
+
 void ProductSettings::ResetForTests() { Loaded().reset(); }
 
 }  // namespace sixrooms::services

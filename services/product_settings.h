@@ -47,6 +47,8 @@ struct ProductSettings {
     static const ProductSettings& Get();
     // Reads settings from parsed JSON, checking every value's form.
     static ProductSettings FromJson(const nlohmann::json& json);
+    // Uses these settings instead of the file's (tests).
+    static void UseForTests(ProductSettings settings);
     // Forgets the settings read (tests).
     static void ResetForTests();
 };

@@ -154,10 +154,10 @@ void StandInVideoNetwork::LoadInterstitial() {
 }
 
 void StandInVideoNetwork::ShowInterstitial() {
-    if (!interstitialReady_) {
-        interstitialAdShowFailed.Raise({kNoInterstitial, "no interstitial is loaded"});
-    } else if (Overlay()) {
+    if (Overlay()) {
         interstitialAdShowFailed.Raise({kAlreadyShowing, "a video is already showing"});
+    } else if (!interstitialReady_) {
+        interstitialAdShowFailed.Raise({kNoInterstitial, "no interstitial is loaded"});
     } else {
         interstitialReady_ = false;
         PlaceOverlay(false);

@@ -51,4 +51,36 @@ void FlagList::Set(int key, bool flag) {
     }
 }
 
+void SavedFlagSet::Initialize() {
+    if (isInitialized) return;
+    list.Assign(FlagList::Parse(read_()));
+    isInitialized = true;
+}
+
+bool SavedFlagSet::Get(int key) {
+    Initialize();
+    return list.Contains(key);
+}
+
+void SavedFlagSet::Set(int key, bool flag) {
+    Initialize();
+    list.Set(key, flag);
+    write_(FlagList::Format(list.Values()));
+}
+
+void SavedFlagSet::AllDelete() {
+    list.Clear();
+    write_("");
+}
+
+std::vector<int> SavedFlagSet::Raw() {
+    Initialize();
+    return list.Values();
+}
+
+void SavedFlagSet::Unload() {
+    list.Clear();
+    isInitialized = false;
+}
+
 }  // namespace sixrooms::state

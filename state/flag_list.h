@@ -24,4 +24,28 @@ private:
     std::vector<int> list_;
 };
 
+// One flag set as saved under one store key: loaded once per run on first use, saved whole on every
+// change. Both flag sets are one of these over their own key.
+class SavedFlagSet {
+public:
+    using Read = std::string (*)();
+    using Write = void (*)(const std::string&);
+    SavedFlagSet(Read read, Write write) : read_(read), write_(write) {}
+
+    bool Get(int key);
+    // Sets or clears, then saves (also when nothing changed).
+    void Set(int key, bool flag);
+    // Empties the list and saves "" without loading first.
+    void AllDelete();
+    std::vector<int> Raw();
+    void Unload();
+    bool isInitialized = false;
+    FlagList list;
+
+private:
+    void Initialize();
+    Read read_;
+    Write write_;
+};
+
 }  // namespace sixrooms::state

@@ -6,10 +6,10 @@
 
 namespace sixrooms::state {
 
-bool FlagModel::isInitialized = false;
-FlagList FlagModel::flagList;
-bool FlagModelMiniGame::isInitialized = false;
-FlagList FlagModelMiniGame::flagList2;
+SavedFlagSet FlagModel::flagList(&UserData::GetFlagModelData, &UserData::SetFlagModelData);
+// The apples keep a key of their own, so a mini game's apple numbers never read back as story flags.
+SavedFlagSet FlagModelMiniGame::flagList2(&UserData::GetFlagModelMiniGameData,
+                                          &UserData::SetFlagModelMiniGameData);
 
 namespace {
 constexpr std::array<const char*, FlagModel::kLastKey> kKeyNames = {
@@ -26,30 +26,6 @@ constexpr std::array<const char*, FlagModel::kLastKey> kKeyNames = {
     "ChangeMirror", "TutorialFinish", "GameClear"};
 }  // namespace
 
-void FlagModel::Initialize() {
-    if (isInitialized) return;
-    flagList.Assign(FlagList::Parse(UserData::GetFlagModelData()));
-    isInitialized = true;
-}
-
-void FlagModel::Save() { UserData::SetFlagModelData(FlagList::Format(flagList.Values())); }
-
-bool FlagModel::GetFlag(Key key) {
-    Initialize();
-    return flagList.Contains(static_cast<int>(key));
-}
-
-void FlagModel::SetFlag(Key key, bool flag) {
-    Initialize();
-    flagList.Set(static_cast<int>(key), flag);
-    Save();
-}
-
-void FlagModel::AllDelete() {
-    flagList.Clear();
-    UserData::SetFlagModelData("");
-}
-
 std::string FlagModel::KeyName(int value) {
     if (value >= 1 && value <= kLastKey) return kKeyNames[static_cast<size_t>(value - 1)];
     return std::to_string(value);
@@ -59,50 +35,6 @@ std::optional<FlagModel::Key> FlagModel::KeyFromName(const std::string& name) {
     for (size_t i = 0; i < kKeyNames.size(); ++i)
         if (name == kKeyNames[i]) return static_cast<Key>(i + 1);
     return std::nullopt;
-}
-
-std::vector<int> FlagModel::RawList() {
-    Initialize();
-    return flagList.Values();
-}
-
-void FlagModel::Unload() {
-    flagList.Clear();
-    isInitialized = false;
-}
-
-void FlagModelMiniGame::Initialize() {
-    if (isInitialized) return;
-    flagList2.Assign(FlagList::Parse(UserData::GetFlagModelMiniGameData()));
-    isInitialized = true;
-}
-
-void FlagModelMiniGame::Save() { UserData::SetFlagModelMiniGameData(FlagList::Format(flagList2.Values())); }
-
-bool FlagModelMiniGame::GetFlag(Key2 key) {
-    Initialize();
-    return flagList2.Contains(static_cast<int>(key));
-}
-
-void FlagModelMiniGame::SetFlag(Key2 key, bool flag) {
-    Initialize();
-    flagList2.Set(static_cast<int>(key), flag);
-    Save();
-}
-
-void FlagModelMiniGame::AllDelete() {
-    flagList2.Clear();
-    UserData::SetFlagModelMiniGameData("");
-}
-
-std::vector<int> FlagModelMiniGame::RawList() {
-    Initialize();
-    return flagList2.Values();
-}
-
-void FlagModelMiniGame::Unload() {
-    flagList2.Clear();
-    isInitialized = false;
 }
 
 }  // namespace sixrooms::state

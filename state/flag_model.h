@@ -26,24 +26,21 @@ public:
     };
     static constexpr int kLastKey = 59;
 
-    static bool GetFlag(Key key);
-    static void SetFlag(Key key, bool flag);
-    static void AllDelete();
+    static bool GetFlag(Key key) { return flagList.Get(static_cast<int>(key)); }
+    static void SetFlag(Key key, bool flag) { flagList.Set(static_cast<int>(key), flag); }
+    static void AllDelete() { flagList.AllDelete(); }
 
     // Member names, for scripts and dumps.
     static std::string KeyName(int value);
     static std::optional<Key> KeyFromName(const std::string& name);
     // The raw list in the order the flags were set (unknown numbers included).
-    static std::vector<int> RawList();
-    static bool IsLoaded() { return isInitialized; }
+    static std::vector<int> RawList() { return flagList.Raw(); }
+    static bool IsLoaded() { return flagList.isInitialized; }
     // Forget the loaded list, as a new process would (tests and start-up).
-    static void Unload();
+    static void Unload() { flagList.Unload(); }
 
 private:
-    static void Initialize();
-    static void Save();
-    static bool isInitialized;
-    static FlagList flagList;
+    static SavedFlagSet flagList;
 };
 
 class FlagModelMiniGame {
@@ -54,20 +51,17 @@ public:
         GetApple9, GetApple10
     };
 
-    static bool GetFlag(Key2 key);
-    static void SetFlag(Key2 key, bool flag);
-    static void AllDelete();
+    static bool GetFlag(Key2 key) { return flagList2.Get(static_cast<int>(key)); }
+    static void SetFlag(Key2 key, bool flag) { flagList2.Set(static_cast<int>(key), flag); }
+    static void AllDelete() { flagList2.AllDelete(); }
     // Apple n (1..10) as its flag.
     static Key2 Apple(int n) { return static_cast<Key2>(n + 1); }
-    static std::vector<int> RawList();
-    static bool IsLoaded() { return isInitialized; }
-    static void Unload();
+    static std::vector<int> RawList() { return flagList2.Raw(); }
+    static bool IsLoaded() { return flagList2.isInitialized; }
+    static void Unload() { flagList2.Unload(); }
 
 private:
-    static void Initialize();
-    static void Save();
-    static bool isInitialized;
-    static FlagList flagList2;
+    static SavedFlagSet flagList2;
 };
 
 }  // namespace sixrooms::state

@@ -250,24 +250,31 @@ void Engine::DispatchPointer(const PointerInput& input) {
     }
 }
 
-void Engine::RunUpdates() {
+void Engine::ForEachShownBehaviour(const std::function<void(Behaviour&)>& fn) {
     auto nodes = ActiveNodesInDrawOrder();
     std::vector<NodeRef> refs(nodes.begin(), nodes.end());
     for (auto& ref : refs) {
         Node* n = ref.get();
         if (!n || !n->ActiveInHierarchy()) continue;
+        // By index: a behaviour may add another to its node while it runs.
         for (size_t i = 0; i < n->Behaviours().size(); ++i) {
             Behaviour* b = n->Behaviours()[i].get();
             if (!b->enabled || !b->awoken_) continue;
-            if (!b->started_) {
-                b->started_ = true;
-                b->Start();
-                if (!ref || !n->ActiveInHierarchy()) break;
-            }
-            b->Update();
+            fn(*b);
             if (!ref || !n->ActiveInHierarchy()) break;
         }
     }
+}
+
+void Engine::RunUpdates() {
+    ForEachShownBehaviour([](Behaviour& b) {
+        if (!b.started_) {
+            b.started_ = true;
+            b.Start();
+            if (!b.GetNode()->ActiveInHierarchy()) return;
+        }
+        b.Update();
+    });
 }
 
 std::shared_ptr<SequenceRunner> Engine::AddRunner(Sequence sequence, Behaviour* owner) {
@@ -287,17 +294,7 @@ bool Engine::AnySequenceRunning() const {
 }
 
 void Engine::RunAnimation() {
-    auto nodes = ActiveNodesInDrawOrder();
-    std::vector<NodeRef> refs(nodes.begin(), nodes.end());
-    for (auto& ref : refs) {
-        Node* n = ref.get();
-        if (!n || !n->ActiveInHierarchy()) continue;
-        for (size_t i = 0; i < n->Behaviours().size(); ++i) {
-            Behaviour* b = n->Behaviours()[i].get();
-            if (b->enabled && b->awoken_) b->AnimationUpdate(dt_);
-            if (!ref) break;
-        }
-    }
+    ForEachShownBehaviour([this](Behaviour& b) { b.AnimationUpdate(dt_); });
 }
 
 }  // namespace platform

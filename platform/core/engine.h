@@ -97,6 +97,8 @@ private:
     void TearDown();
     void DetachRoot(Node* root);
     void DispatchPointer(const PointerInput& input);
+    // Calls fn for every enabled, awake behaviour of every shown node, in drawing order.
+    void ForEachShownBehaviour(const std::function<void(Behaviour&)>& fn);
     void RunUpdates();
     void RunSequences();
     void RunAnimation();

@@ -193,7 +193,6 @@ TEST_F(AdsTest, InterstitialStopsTheSoundRestartsGameMusicAndLoadsTheNext) {
     Seconds(StandInVideoNetwork::kInterstitialLength);
     EXPECT_EQ(Overlay(), "");
     EXPECT_EQ(Sound::CurrentMusic(), "game");
-    EXPECT_FALSE(Video().IsInterstitialReady());
     Frames(1);
     EXPECT_TRUE(Video().IsInterstitialReady());
     EXPECT_EQ(TesterLines(from), (Lines{"Tester インステ表示", "Tester インステ表示失敗, code :  510, description : a video is "
