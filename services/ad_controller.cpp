@@ -148,7 +148,7 @@ void AdController::OnApplicationPause(bool isPaused) {
         platform::Log::Info("<color=red>onPause</color>");
         return;
     }
-    if (false) {
+    if (UserData::GetInt("Twetter") == 1) {
         UserData::SetInt("Twetter", 0);
         return;
     }

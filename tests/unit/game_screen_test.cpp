@@ -83,10 +83,31 @@ TEST_F(GameScreenTest, CountdownThresholds) {
 
 TEST_F(GameScreenTest, ExtensionStartsAtThreeMinutes) {
     state::FlagModel::SetFlag(state::FlagModel::Key::isExtension, true);
+    UserData::SetInt("TutorialFinish", 0);  // the tutorial holds the countdown: the start value shows
     auto* gm = Open();
     ASSERT_NE(gm, nullptr);
-    EXPECT_FLOAT_EQ(UserData::totalTime, 180 - 1.f / 60);  // one counted frame since activation
+    EXPECT_FLOAT_EQ(UserData::totalTime, 180);
+    for (auto [node, digit] : {std::pair{"Minute10", 0}, {"Minute1", 3}, {"Seconds10", 0}, {"Seconds1", 0}})
+        EXPECT_EQ(Sprite(gm, node), "TimerNumber" + std::to_string(digit)) << node;
+    UserData::SetInt("TutorialFinish", 1);
+    Frames(1);
     EXPECT_EQ(Sprite(gm, "Minute1"), "TimerNumber2");
+}
+
+TEST_F(GameScreenTest, UsingTheSelectedItemTakesItAndClearsTheFullBag) {
+    auto* gm = Open();
+    for (int item : {1, 2, 3, 4, 5, 6}) gm->GetItem(item, false);
+    ASSERT_TRUE(state::FlagModel::GetFlag(state::FlagModel::Key::ItemMax));
+    gm->UseItem(false);  // nothing selected: nothing happens
+    EXPECT_EQ(UserData::GetInt("ItemCount"), 6);
+    UserData::selectedItem = 4;
+    gm->UseItem(false);
+    EXPECT_EQ(UserData::GetItemNumber(4), 0);
+    EXPECT_EQ(UserData::GetInt("ItemCount"), 5);
+    EXPECT_EQ(UserData::selectedItem, 0);
+    EXPECT_FALSE(state::FlagModel::GetFlag(state::FlagModel::Key::ItemMax));
+    gm->LostItem(16);  // not in the bag: only the flag and the selection
+    EXPECT_EQ(UserData::GetInt("ItemCount"), 5);
 }
 
 TEST_F(GameScreenTest, HidingAHiddenTextDoesNothingNotEvenClosingPopups) {
