@@ -13,7 +13,9 @@
 #include "platform/headless/engine_commands.h"
 #include "platform/headless/offscreen_renderer.h"
 #include "platform/sdl/mixer_audio.h"
+#include "platform/core/system.h"
 #include "platform/sdl/window_device.h"
+#include "platform/services/device.h"
 #include "services/services.h"
 #include "platform/headless/script_runner.h"
 
@@ -49,13 +51,17 @@ int RunHeadless(const Options& options) {
     engine.GetViewport().SetScreenSize(width, height);
 
     platform::FrameDriver driver;
-    driver.runFrame = [&engine, &driver] { engine.Tick(static_cast<float>(driver.step)); };
+    // While the app is in the background the game does not run, as on a phone.
+    driver.runFrame = [&engine, &driver] {
+        if (!platform::System::Paused()) engine.Tick(static_cast<float>(driver.step));
+    };
     driver.settled = sixrooms::frame::GameSettled;
     std::unique_ptr<platform::OffscreenRenderer> offscreen;
     driver.screenshot = [&](const std::string& file) {
         if (!offscreen) offscreen = std::make_unique<platform::OffscreenRenderer>(width, height);
         return offscreen->Screenshot(file);
     };
+    platform::Device::SetScreenshotter(driver.screenshot);
     return RunScript(options, driver);
 }
 
@@ -67,6 +73,9 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir) {
         return 2;
     }
     if (auto mixer = platform::MixerAudioDevice::Open()) platform::AudioDevice::Use(std::move(mixer));
+    platform::Device::SetScreenshotter([&window](const std::string& file) { return window->Screenshot(file); });
+    platform::Device::SetAddressOpener(&platform::WindowDevice::OpenAddress);
+    platform::Device::SetClipboardWriter(&platform::WindowDevice::SetClipboard);
     if (options.script.empty()) return window->Run();
     platform::FrameDriver driver;
     driver.runFrame = [&window, &driver] {
@@ -138,6 +147,7 @@ int main(int argc, char** argv) {
                                                             : std::filesystem::path(options.dataDir);
     auto store = sixrooms::frame::Startup::OpenSaveData(dataDir);
     if (!store) return 2;
+    platform::Device::SetDataDir(dataDir);
     sixrooms::frame::Startup::Boot({dataDir, options.resources, options.language});
 
     sixrooms::services::SetVideoOutcome(options.ads);

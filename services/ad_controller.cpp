@@ -11,9 +11,15 @@ namespace sixrooms::services {
 namespace {
 using state::UserData;
 
-platform::VideoNetwork* Video() { return platform::ServiceSlot<platform::VideoNetwork>::Get(); }
-platform::HouseAdNetwork* House() { return platform::ServiceSlot<platform::HouseAdNetwork>::Get(); }
-platform::BannerNetwork* Banners() { return platform::ServiceSlot<platform::BannerNetwork>::Get(); }
+platform::VideoNetwork* Video() {
+    return platform::ServiceSlot<platform::VideoNetwork>::Get();
+}
+platform::HouseAdNetwork* House() {
+    return platform::ServiceSlot<platform::HouseAdNetwork>::Get();
+}
+platform::BannerNetwork* Banners() {
+    return platform::ServiceSlot<platform::BannerNetwork>::Get();
+}
 }  // namespace
 
 bool AdController::watchMovie = false;
@@ -62,8 +68,8 @@ void AdController::CompanyAdInit() {
     const auto& s = ProductSettings::Get();
     house->AddSpot(s.housePartnerId, s.houseMediaId, s.houseBannerSpotId);
     house->StartSpot(s.houseBannerSpotId);
-    adViewId = house->ShowBanner(s.houseBannerSpotId, platform::HorizontalAlign::Center, platform::VerticalAlign::Bottom,
-                                 true);
+    adViewId = house->ShowBanner(s.houseBannerSpotId, platform::HorizontalAlign::Center,
+                                 platform::VerticalAlign::Bottom, true);
     HideCompanyBanner();
     house->AddSpot(s.housePartnerId, s.houseMediaId, s.houseFullScreenSpotId);
     house->SetObserver(GetNode()->Name());
@@ -73,8 +79,8 @@ void AdController::CompanyAdInit() {
 void AdController::RequestBottomBanner() {
     auto* banners = Banners();
     if (!banners) return;
-    bannerView = banners->CreateBanner(ProductSettings::Get().standardBannerUnit, platform::BannerSize::Standard,
-                                       platform::AdPosition::Bottom);
+    bannerView = banners->CreateBanner(ProductSettings::Get().standardBannerUnit,
+                                       platform::BannerSize::Standard, platform::AdPosition::Bottom);
     request = platform::AdRequest();
     bannerView->LoadAd(request);
     HideAdXBottomBanner();
@@ -83,8 +89,9 @@ void AdController::RequestBottomBanner() {
 void AdController::RequestRectangleBanner() {
     auto* banners = Banners();
     if (!banners) return;
-    rectangleBannerView = banners->CreateBanner(ProductSettings::Get().rectangleBannerUnit,
-                                                platform::BannerSize::MediumRectangle, platform::AdPosition::Bottom);
+    rectangleBannerView =
+        banners->CreateBanner(ProductSettings::Get().rectangleBannerUnit,
+                              platform::BannerSize::MediumRectangle, platform::AdPosition::Bottom);
     requestRectangle = platform::AdRequest();
     rectangleBannerView->LoadAd(requestRectangle);
     HideRectangleBanner();
@@ -99,8 +106,12 @@ void AdController::ShowInterstitial() {
     UserData::SetInt("PausedCount", 0);
 }
 
-void AdController::ShowBottomBanner() { ShowAdXBottomBanner(); }
-void AdController::HideBottomBanner() { HideAdXBottomBanner(); }
+void AdController::ShowBottomBanner() {
+    ShowAdXBottomBanner();
+}
+void AdController::HideBottomBanner() {
+    HideAdXBottomBanner();
+}
 
 void AdController::ShowAdXBottomBanner() {
     if (!bannerView) return;
@@ -128,7 +139,9 @@ void AdController::HideCompanyBanner() {
     if (auto* house = House()) house->SetBannerVisible(adViewId, false);
 }
 
-void AdController::ShowCompanyAd() { CompanyAdSpotDidReady(ProductSettings::Get().houseFullScreenSpotId); }
+void AdController::ShowCompanyAd() {
+    CompanyAdSpotDidReady(ProductSettings::Get().houseFullScreenSpotId);
+}
 
 void AdController::CompanyAdSpotDidReady(const std::string& spotId) {
     const std::string& fullScreen = ProductSettings::Get().houseFullScreenSpotId;

@@ -6,7 +6,8 @@
 namespace sixrooms::services {
 
 void Analytics::LogEvent(const std::string& name) {
-    if (auto* service = platform::ServiceSlot<platform::AnalyticsService>::Get()) service->LogEvent(name, std::nullopt);
+    if (auto* service = platform::ServiceSlot<platform::AnalyticsService>::Get())
+        service->LogEvent(name, std::nullopt);
 }
 
 void Analytics::LogEvent(const std::string& name, const std::string& parameter, int value) {

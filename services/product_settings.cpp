@@ -25,7 +25,8 @@ const std::regex kStoreNumber(R"(\d{6,12})");
 const std::regex kPackage(R"([A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+)");
 const std::regex kDeveloperName(R"([A-Za-z0-9][A-Za-z0-9._-]{0,63})");
 const std::regex kAccount(R"([A-Za-z0-9_]{1,15})");
-const std::regex kShortLink(R"(https://[a-z0-9]([a-z0-9-]*[a-z0-9])?(\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)+/[A-Za-z0-9_-]+)");
+const std::regex kShortLink(
+    R"(https://[a-z0-9]([a-z0-9-]*[a-z0-9])?(\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)+/[A-Za-z0-9_-]+)");
 
 bool IsSingleLineText(const std::string& s) {
     if (s.empty() || s.size() > 80) return false;
@@ -38,14 +39,16 @@ bool IsSingleLineText(const std::string& s) {
 std::string Read(const nlohmann::json& json, const char* section, const char* key,
                  const std::optional<std::regex>& form) {
     const nlohmann::json* value = nullptr;
-    if (json.is_object() && json.contains(section) && json[section].is_object() && json[section].contains(key))
+    if (json.is_object() && json.contains(section) && json[section].is_object() &&
+        json[section].contains(key))
         value = &json[section][key];
     bool ok = value && value->is_string();
     std::string text = ok ? value->get<std::string>() : "";
     if (ok) ok = form ? std::regex_match(text, *form) : IsSingleLineText(text);
     if (!ok) {
         platform::Log::Warning(std::string("product settings: ") + section + "." + key +
-                               (value ? " is not of the right form" : " is missing") + "; what needs it does nothing");
+                               (value ? " is not of the right form" : " is missing") +
+                               "; what needs it does nothing");
         return "";
     }
     return text;
@@ -90,7 +93,8 @@ const ProductSettings& ProductSettings::Get() {
     auto& loaded = Loaded();
     if (!loaded) {
         try {
-            loaded = FromJson(platform::TemplateLoader::Load(platform::Engine::Get().ResourceDir(), "Settings/product"));
+            loaded = FromJson(
+                platform::TemplateLoader::Load(platform::Engine::Get().ResourceDir(), "Settings/product"));
         } catch (const std::exception& e) {
             platform::Log::Error(std::string("product settings cannot be read: ") + e.what() +
                                  "; the outside services do nothing");
@@ -100,8 +104,12 @@ const ProductSettings& ProductSettings::Get() {
     return *loaded;
 }
 
-void ProductSettings::UseForTests(ProductSettings settings) { Loaded() = std::move(settings); }
+void ProductSettings::UseForTests(ProductSettings settings) {
+    Loaded() = std::move(settings);
+}
 
-void ProductSettings::ResetForTests() { Loaded().reset(); }
+void ProductSettings::ResetForTests() {
+    Loaded().reset();
+}
 
 }  // namespace sixrooms::services

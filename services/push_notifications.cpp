@@ -24,7 +24,9 @@ void PushNotifications::Setup(OpenedHandler onOpened) {
     service->SetInFocusDisplay(platform::InFocusDisplay::Notification);
 }
 
-bool PushNotifications::IsSetUp() { return static_cast<bool>(Handler()); }
+bool PushNotifications::IsSetUp() {
+    return static_cast<bool>(Handler());
+}
 
 void PushNotifications::Open(const std::string& result) {
     if (Handler()) Handler()(result);

@@ -24,11 +24,13 @@ public:
 // The stand-in push service: records the set-up and logs it.
 class StandInPushService : public platform::PushService {
 public:
+    // platform::PushService; EndInit logs the set-up (never the id).
     void StartInit(const std::string& appId) override;
     void SetOpenedHandler(OpenedHandler handler) override { handler_ = std::move(handler); }
     void EndInit() override;
     void SetInFocusDisplay(platform::InFocusDisplay display) override;
 
+    // What the set-up recorded (tests).
     bool Initialized() const { return initialized_; }
     const std::string& AppId() const { return appId_; }
     platform::InFocusDisplay InFocus() const { return inFocus_; }

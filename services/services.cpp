@@ -95,19 +95,23 @@ void InstallStandInServices() {
 }
 
 void RegisterServiceCommands(platform::ScriptRunner& runner) {
-    runner.Register("ads", 1, 1, [](const Args& a) {
-        SetVideoOutcome(a[0]);
-        return CommandResult::Ok();
-    }, [](const Args& a) {
-        return a[0] == "reward" || a[0] == "skip" || a[0] == "none" ? "" : "needs reward, skip or none";
-    });
+    runner.Register(
+        "ads", 1, 1,
+        [](const Args& a) {
+            SetVideoOutcome(a[0]);
+            return CommandResult::Ok();
+        },
+        [](const Args& a) {
+            return a[0] == "reward" || a[0] == "skip" || a[0] == "none" ? "" : "needs reward, skip or none";
+        });
 
-    runner.Register("ad", 1, 1, [](const Args& a) {
-        Placements().at(a[0])();
-        return CommandResult::Ok();
-    }, [](const Args& a) {
-        return Placements().count(a[0]) ? "" : "needs one of " + Names(Placements());
-    });
+    runner.Register(
+        "ad", 1, 1,
+        [](const Args& a) {
+            Placements().at(a[0])();
+            return CommandResult::Ok();
+        },
+        [](const Args& a) { return Placements().count(a[0]) ? "" : "needs one of " + Names(Placements()); });
 
     runner.Register("share", 0, 0, [](const Args&) {
         ShareComponent()->OnClickShare();
@@ -124,17 +128,18 @@ void RegisterServiceCommands(platform::ScriptRunner& runner) {
         return !overlay ? CommandResult::Ok() : CommandResult::Expected("no overlay", overlay->Name());
     });
 
-    runner.Register("expect opened", 1, 1, [](const Args& a) {
-        const std::string& opened = platform::Device::LastOpenedAddress();
-        if (!opened.empty() && opened == Links().at(a[0])()) return CommandResult::Ok();
-        // Name what was opened by its link, never by the address itself.
-        std::string got = opened.empty() ? "nothing opened" : "another address";
-        for (auto& [name, link] : Links())
-            if (!opened.empty() && link() == opened) got = name;
-        return CommandResult::Expected(a[0] + " opened", got);
-    }, [](const Args& a) {
-        return Links().count(a[0]) ? "" : "needs one of " + Names(Links());
-    });
+    runner.Register(
+        "expect opened", 1, 1,
+        [](const Args& a) {
+            const std::string& opened = platform::Device::LastOpenedAddress();
+            if (!opened.empty() && opened == Links().at(a[0])()) return CommandResult::Ok();
+            // Name what was opened by its link, never by the address itself.
+            std::string got = opened.empty() ? "nothing opened" : "another address";
+            for (auto& [name, link] : Links())
+                if (!opened.empty() && link() == opened) got = name;
+            return CommandResult::Expected(a[0] + " opened", got);
+        },
+        [](const Args& a) { return Links().count(a[0]) ? "" : "needs one of " + Names(Links()); });
 }
 
 void SetVideoOutcome(const std::string& outcome) {
@@ -147,6 +152,8 @@ void SetVideoOutcome(const std::string& outcome) {
     }
 }
 
-const std::string& VideoOutcome() { return Outcome(); }
+const std::string& VideoOutcome() {
+    return Outcome();
+}
 
 }  // namespace sixrooms::services

@@ -8,6 +8,7 @@
 #include "platform/services/service_slot.h"
 #include "platform/services/share.h"
 #include "services/product_settings.h"
+#include "state/user_data.h"
 
 namespace sixrooms::services {
 
@@ -61,6 +62,9 @@ platform::Sequence ShareController::ShareSequence() {
     }
     co_await platform::Seconds{1};
 
+    // Sharing takes the player out to another app: that one departure is not counted towards the
+    // interstitial after every third return.
+    state::UserData::SetInt("Twetter", 1);
     // A picture that could not be written is not handed over: the sheet would share a stale or missing file.
     if (auto* share = platform::ServiceSlot<platform::ShareService>::Get())
         share->Share(text, url, saved ? image : std::filesystem::path());

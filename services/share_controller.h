@@ -29,7 +29,7 @@ public:
     // The data folder followed by "/ZorereOrvane5Image.png" ("" when the app has no data folder).
     static std::filesystem::path ImagePath();
 
-    // What is shared; set by platform when the sequence runs.
+    // What is shared: set for Android and iPhone when the sequence runs, else as the view set them up.
     std::string text;
     std::string url;
 

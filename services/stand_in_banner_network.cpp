@@ -35,7 +35,9 @@ void StandInBannerView::Hide() {
     if (platform::Node* panel = panel_.get()) panel->SetActive(false);
 }
 
-bool StandInBannerView::IsShown() const { return shown_ && panel_; }
+bool StandInBannerView::IsShown() const {
+    return shown_ && panel_;
+}
 
 std::unique_ptr<platform::BannerView> StandInBannerNetwork::CreateBanner(const std::string& adUnitId,
                                                                          platform::BannerSize size,

@@ -12,13 +12,16 @@ namespace sixrooms::services {
 
 class StandInBannerView : public platform::BannerView {
 public:
-    StandInBannerView(std::string adUnitId, platform::BannerSize size) : adUnitId_(std::move(adUnitId)), size_(size) {}
+    // A view for the ad unit, of that size; its panel goes with it.
+    StandInBannerView(std::string adUnitId, platform::BannerSize size)
+        : adUnitId_(std::move(adUnitId)), size_(size) {}
     ~StandInBannerView() override;
     StandInBannerView(const StandInBannerView&) = delete;
     StandInBannerView& operator=(const StandInBannerView&) = delete;
 
     // Loading places the panel (hidden unless shown); a view with no ad unit id loads nothing.
     void LoadAd(const platform::AdRequest& request) override;
+    // Shows / hides the panel; shown before loading, it appears when loaded.
     void Show() override;
     void Hide() override;
     bool IsShown() const override;
@@ -34,6 +37,7 @@ private:
 
 class StandInBannerNetwork : public platform::BannerNetwork {
 public:
+    // A view whose panel appears once an ad is loaded into it.
     std::unique_ptr<platform::BannerView> CreateBanner(const std::string& adUnitId, platform::BannerSize size,
                                                        platform::AdPosition position) override;
 };

@@ -42,8 +42,8 @@ int StandInHouseAdNetwork::ShowBanner(const std::string& spotId, platform::Horiz
     if (!Started(spotId)) return 0;
     if (horizontal != platform::HorizontalAlign::Center || vertical != platform::VerticalAlign::Bottom)
         platform::Log::Warning("in-house ads: banners are drawn at the bottom centre only");
-    platform::Node* banner =
-        PlaceStandInView("Prefabs/Services/HouseBanner", "HouseBanner", kBannerSortOrder, ScreenAnchor::Mode::Bottom);
+    platform::Node* banner = PlaceStandInView("Prefabs/Services/HouseBanner", "HouseBanner", kBannerSortOrder,
+                                              ScreenAnchor::Mode::Bottom);
     if (!banner) return 0;
     int id = nextViewId_++;
     banners_[id] = platform::NodeRef(banner);
@@ -58,8 +58,8 @@ void StandInHouseAdNetwork::SetBannerVisible(int viewId, bool visible) {
 
 void StandInHouseAdNetwork::ShowFullScreen(const std::string& spotId) {
     if (!Started(spotId) || FullScreen()) return;
-    platform::Node* root =
-        PlaceStandInView("Prefabs/Services/HouseAd", "HouseAd", kOverlaySortOrder, ScreenAnchor::Mode::FullScreen);
+    platform::Node* root = PlaceStandInView("Prefabs/Services/HouseAd", "HouseAd", kOverlaySortOrder,
+                                            ScreenAnchor::Mode::FullScreen);
     if (!root) return;
     root->AddBehaviour<HouseAdOverlay>();
     fullScreen_ = platform::NodeRef(root);

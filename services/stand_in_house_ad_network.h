@@ -14,10 +14,12 @@ namespace sixrooms::services {
 
 class StandInHouseAdNetwork : public platform::HouseAdNetwork {
 public:
-    void AddSpot(const std::string& partnerId, const std::string& mediaId, const std::string& spotId) override;
+    // platform::HouseAdNetwork.
+    void AddSpot(const std::string& partnerId, const std::string& mediaId,
+                 const std::string& spotId) override;
     void StartSpot(const std::string& spotId) override;
-    int ShowBanner(const std::string& spotId, platform::HorizontalAlign horizontal, platform::VerticalAlign vertical,
-                   bool adjustSize) override;
+    int ShowBanner(const std::string& spotId, platform::HorizontalAlign horizontal,
+                   platform::VerticalAlign vertical, bool adjustSize) override;
     void SetBannerVisible(int viewId, bool visible) override;
     void SetObserver(const std::string& nodeName) override { observer_ = nodeName; }
     void ShowFullScreen(const std::string& spotId) override;

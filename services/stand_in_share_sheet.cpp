@@ -19,17 +19,19 @@ public:
 
 }  // namespace
 
-void StandInShareSheet::Share(const std::string& text, const std::string& link, const std::filesystem::path& image) {
+void StandInShareSheet::Share(const std::string& text, const std::string& link,
+                              const std::filesystem::path& image) {
     last_ = {text, link, image};
     ++count_;
-    platform::Log::Info("share sheet: text, link" + std::string(image.empty() ? "" : " and picture") + " handed over");
+    platform::Log::Info("share sheet: text, link" + std::string(image.empty() ? "" : " and picture") +
+                        " handed over");
     platform::Device::SetClipboard(text + link);
 
     // One sheet at a time: a new share replaces the one still up.
     for (platform::Node* root : platform::Engine::Get().RootsInDrawOrder())
         if (root->GetBehaviour<ShareSheetOverlay>()) platform::Engine::Get().Destroy(root);
-    platform::Node* root =
-        PlaceStandInView("Prefabs/Services/ShareSheet", "ShareSheet", kOverlaySortOrder, ScreenAnchor::Mode::FullScreen);
+    platform::Node* root = PlaceStandInView("Prefabs/Services/ShareSheet", "ShareSheet", kOverlaySortOrder,
+                                            ScreenAnchor::Mode::FullScreen);
     if (!root) return;
     root->AddBehaviour<ShareSheetOverlay>();
     SetLabel(root, "SharePanel/ShareText", text + link);

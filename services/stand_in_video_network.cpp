@@ -58,7 +58,8 @@ public:
             network->rewardedVideoAdEnded.Raise();
             network->rewardedVideoAdRewarded.Raise(
                 {StandInVideoNetwork::kRewardAmount, StandInVideoNetwork::kRewardName});
-        } else if (ended_ && elapsed_ >= StandInVideoNetwork::kVideoLength + StandInVideoNetwork::kEndCardLength) {
+        } else if (ended_ &&
+                   elapsed_ >= StandInVideoNetwork::kVideoLength + StandInVideoNetwork::kEndCardLength) {
             Close();
         }
         if (!closed_) Refresh();
@@ -75,11 +76,13 @@ public:
 private:
     void Refresh() {
         platform::Node* root = GetNode();
-        double length = rewarded_ ? StandInVideoNetwork::kVideoLength : StandInVideoNetwork::kInterstitialLength;
+        double length =
+            rewarded_ ? StandInVideoNetwork::kVideoLength : StandInVideoNetwork::kInterstitialLength;
         double left = std::max(0.0, length - elapsed_);
         int seconds = static_cast<int>(std::ceil(left - 1e-6));
         if (rewarded_) {
-            SetLabel(root, "AdCountdown", ended_ ? "Reward earned" : "Reward in " + std::to_string(seconds) + " s");
+            SetLabel(root, "AdCountdown",
+                     ended_ ? "Reward earned" : "Reward in " + std::to_string(seconds) + " s");
         } else {
             SetLabel(root, "AdCountdown", "Closes in " + std::to_string(seconds) + " s");
         }
@@ -93,7 +96,10 @@ private:
         if (platform::Node* banner = root->Find("AdVideoBanner")) {
             bool loaded = network && network->BannerLoaded();
             banner->SetActive(loaded);
-            if (loaded) SetLabel(banner, "AdVideoBannerText", "Sponsored banner no. " + std::to_string(network->BannersLoaded()));
+            banner->position.y = -root->size.y / 2 + banner->size.y / 2;  // the screen's bottom edge
+            if (loaded)
+                SetLabel(banner, "AdVideoBannerText",
+                         "Sponsored banner no. " + std::to_string(network->BannersLoaded()));
         }
     }
 
@@ -108,7 +114,9 @@ void StandInVideoNetwork::SetOutcome(WatchOutcome outcome) {
     bool before = IsRewardedVideoAvailable();
     outcome_ = outcome;
     if (started_ && before != IsRewardedVideoAvailable()) {
-        Later([](StandInVideoNetwork& n) { n.rewardedVideoAvailabilityChanged.Raise(n.IsRewardedVideoAvailable()); });
+        Later([](StandInVideoNetwork& n) {
+            n.rewardedVideoAvailabilityChanged.Raise(n.IsRewardedVideoAvailable());
+        });
     }
 }
 
@@ -119,7 +127,9 @@ void StandInVideoNetwork::Init(const std::string& appKey) {
     }
     appKey_ = appKey;
     started_ = true;
-    Later([](StandInVideoNetwork& n) { n.rewardedVideoAvailabilityChanged.Raise(n.IsRewardedVideoAvailable()); });
+    Later([](StandInVideoNetwork& n) {
+        n.rewardedVideoAvailabilityChanged.Raise(n.IsRewardedVideoAvailable());
+    });
 }
 
 bool StandInVideoNetwork::IsRewardedVideoAvailable() const {
@@ -173,7 +183,9 @@ void StandInVideoNetwork::LoadBanner(platform::BannerSize, platform::AdPosition)
     });
 }
 
-void StandInVideoNetwork::DestroyBanner() { bannerLoaded_ = false; }
+void StandInVideoNetwork::DestroyBanner() {
+    bannerLoaded_ = false;
+}
 
 void StandInVideoNetwork::ClickBanner() {
     if (!bannerLoaded_) return;
@@ -189,9 +201,9 @@ void StandInVideoNetwork::Later(std::function<void(StandInVideoNetwork&)> fn) {
 }
 
 void StandInVideoNetwork::PlaceOverlay(bool rewardedVideo) {
-    platform::Node* root = PlaceStandInView(rewardedVideo ? "Prefabs/Services/VideoAd" : "Prefabs/Services/InterstitialAd",
-                                            rewardedVideo ? "VideoAd" : "InterstitialAd", kOverlaySortOrder,
-                                            ScreenAnchor::Mode::FullScreen);
+    platform::Node* root = PlaceStandInView(
+        rewardedVideo ? "Prefabs/Services/VideoAd" : "Prefabs/Services/InterstitialAd",
+        rewardedVideo ? "VideoAd" : "InterstitialAd", kOverlaySortOrder, ScreenAnchor::Mode::FullScreen);
     if (!root) {
         if (rewardedVideo) {
             rewardedVideoAdShowFailed.Raise({kNoVideo, "the video cannot be drawn"});

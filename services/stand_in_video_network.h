@@ -39,9 +39,11 @@ public:
     static constexpr int kRewardAmount = 1;
     static constexpr const char* kRewardName = "Hint";
 
+    // What the viewer of the next requested video does; a change of availability is announced.
     void SetOutcome(WatchOutcome outcome);
     WatchOutcome Outcome() const { return outcome_; }
 
+    // platform::VideoNetwork.
     void ReportAppStarted() override { appStarted_ = true; }
     void SetClientSideCallbacks(bool enabled) override { clientSideCallbacks_ = enabled; }
     void Init(const std::string& appKey) override;

@@ -39,7 +39,8 @@ platform::Node* TopmostOverlay() {
     auto roots = platform::Engine::Get().RootsInDrawOrder();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
         platform::Node* root = *it;
-        if (root->ActiveSelf() && !root->DestroyPending() && root->GetBehaviour<StandInOverlay>()) return root;
+        if (root->ActiveSelf() && !root->DestroyPending() && root->GetBehaviour<StandInOverlay>())
+            return root;
     }
     return nullptr;
 }

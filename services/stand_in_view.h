@@ -21,6 +21,7 @@ public:
     enum class Mode { Bottom, FullScreen };
     explicit ScreenAnchor(Mode mode) : mode_(mode) {}
     std::string ClassName() const override { return "ScreenAnchor"; }
+    // Anchors at once and again every frame (the window may change its shape).
     void Awake() override { Apply(); }
     void Update() override { Apply(); }
     // Moves (and for a full-screen root, sizes) the node to the screen now.

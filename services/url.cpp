@@ -9,7 +9,8 @@ namespace sixrooms::services {
 namespace {
 
 // "" when any part is missing, else the parts joined.
-std::string Join(std::initializer_list<std::string> parts, std::initializer_list<const std::string*> required) {
+std::string Join(std::initializer_list<std::string> parts,
+                 std::initializer_list<const std::string*> required) {
     for (const std::string* r : required)
         if (r->empty()) return "";
     std::string out;
@@ -22,8 +23,8 @@ std::string Encode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved) {
             out += static_cast<char>(c);
         } else {
@@ -37,7 +38,8 @@ std::string Encode(const std::string& text) {
 
 std::string IosStorePage(const std::string& storeNumber) {
     const auto& s = ProductSettings::Get();
-    return Join({"https://", s.iosStoreHost, "/jp/app/-/id", storeNumber, "?mt=8"}, {&s.iosStoreHost, &storeNumber});
+    return Join({"https://", s.iosStoreHost, "/jp/app/-/id", storeNumber, "?mt=8"},
+                {&s.iosStoreHost, &storeNumber});
 }
 
 std::string AndroidStorePage(const std::string& packageId) {
@@ -48,9 +50,15 @@ std::string AndroidStorePage(const std::string& packageId) {
 
 }  // namespace
 
-std::string URL::GetStoreURL() { return GetStoreURL(frame::Initializer::platformMode()); }
-std::string URL::OtherAppURL() { return OtherAppURL(frame::Initializer::platformMode()); }
-std::string URL::Orvane1URL() { return Orvane1URL(frame::Initializer::platformMode()); }
+std::string URL::GetStoreURL() {
+    return GetStoreURL(frame::Initializer::platformMode());
+}
+std::string URL::OtherAppURL() {
+    return OtherAppURL(frame::Initializer::platformMode());
+}
+std::string URL::Orvane1URL() {
+    return Orvane1URL(frame::Initializer::platformMode());
+}
 
 std::string URL::GetStoreURL(PlatformMode mode) {
     const auto& s = ProductSettings::Get();
@@ -60,8 +68,8 @@ std::string URL::GetStoreURL(PlatformMode mode) {
 std::string URL::OtherAppURL(PlatformMode mode) {
     const auto& s = ProductSettings::Get();
     if (mode == PlatformMode::iOS) {
-        return Join({"https://", s.iosStoreHost, "/jp/developer/", Encode(s.developerName), "/id", s.developerNumber,
-                     "?mt=8"},
+        return Join({"https://", s.iosStoreHost, "/jp/developer/", Encode(s.developerName), "/id",
+                     s.developerNumber, "?mt=8"},
                     {&s.iosStoreHost, &s.developerName, &s.developerNumber});
     }
     return Join({"https://", s.androidStoreHost, "/store/apps/developer?id=", Encode(s.developerName)},
@@ -76,7 +84,8 @@ std::string URL::Orvane1URL(PlatformMode mode) {
 
 std::string URL::GetTwitterURL() {
     const auto& s = ProductSettings::Get();
-    return Join({"https://", s.socialHost, "/", Encode(s.socialAccount), "?lang=ja"}, {&s.socialHost, &s.socialAccount});
+    return Join({"https://", s.socialHost, "/", Encode(s.socialAccount), "?lang=ja"},
+                {&s.socialHost, &s.socialAccount});
 }
 
 std::string URL::PrivacyPolicyURL() {
@@ -84,6 +93,8 @@ std::string URL::PrivacyPolicyURL() {
     return Join({"https://", s.makerWebHost, "/privacy.html"}, {&s.makerWebHost});
 }
 
-void URL::Open(const std::string& url) { platform::Device::OpenAddress(url); }
+void URL::Open(const std::string& url) {
+    platform::Device::OpenAddress(url);
+}
 
 }  // namespace sixrooms::services

@@ -13,13 +13,15 @@ namespace {
 using platform::Log;
 using state::UserData;
 
-std::string Text(bool value) { return value ? "true" : "false"; }
+std::string Text(bool value) {
+    return value ? "true" : "false";
+}
 
 // Adds a handler to one event of the network and returns how to take it off again.
 template <class... Args>
-std::function<void(platform::VideoNetwork&)> Subscribe(platform::VideoNetwork& network,
-                                                       platform::AdEvent<Args...> platform::VideoNetwork::*event,
-                                                       std::type_identity_t<std::function<void(Args...)>> handler) {
+std::function<void(platform::VideoNetwork&)> Subscribe(
+    platform::VideoNetwork& network, platform::AdEvent<Args...> platform::VideoNetwork::*event,
+    std::type_identity_t<std::function<void(Args...)>> handler) {
     int id = (network.*event).Add(std::move(handler));
     return [event, id](platform::VideoNetwork& n) { (n.*event).Remove(id); };
 }
@@ -37,11 +39,11 @@ void VideoScript::Awake() {
         Subscribe(n, &N::rewardedVideoAdOpened, [this] { RewardedVideoAdOpenedEvent(); }),
         Subscribe(n, &N::rewardedVideoAdClosed, [this] { RewardedVideoAdClosedEvent(); }),
         Subscribe(n, &N::rewardedVideoAvailabilityChanged,
-                        [this](bool canShow) { RewardedVideoAvailabilityChangedEvent(canShow); }),
+                  [this](bool canShow) { RewardedVideoAvailabilityChangedEvent(canShow); }),
         Subscribe(n, &N::rewardedVideoAdStarted, [this] { RewardedVideoAdStartedEvent(); }),
         Subscribe(n, &N::rewardedVideoAdEnded, [this] { RewardedVideoAdEndedEvent(); }),
         Subscribe(n, &N::rewardedVideoAdRewarded,
-                                         [this](platform::AdPlacement p) { RewardedVideoAdRewardedEvent(p); }),
+                  [this](platform::AdPlacement p) { RewardedVideoAdRewardedEvent(p); }),
         Subscribe(n, &N::rewardedVideoAdShowFailed, [this](AdError e) { RewardedVideoAdShowFailedEvent(e); }),
         Subscribe(n, &N::interstitialAdReady, [this] { InterstitialAdReadyEvent(); }),
         Subscribe(n, &N::interstitialAdLoadFailed, [this](AdError e) { InterstitialAdLoadFailedEvent(e); }),
@@ -60,7 +62,9 @@ void VideoScript::Awake() {
     };
 }
 
-void VideoScript::OnDestroy() { Unsubscribe(); }
+void VideoScript::OnDestroy() {
+    Unsubscribe();
+}
 
 void VideoScript::Unsubscribe() {
     if (auto network = network_.lock())
@@ -69,7 +73,9 @@ void VideoScript::Unsubscribe() {
     network_.reset();
 }
 
-void VideoScript::RewardedVideoAdOpenedEvent() { Log::Info("Tester 開いた"); }
+void VideoScript::RewardedVideoAdOpenedEvent() {
+    Log::Info("Tester 開いた");
+}
 
 void VideoScript::RewardedVideoAdClosedEvent() {
     media::Sound::PlayBGM("game", 1);
@@ -80,29 +86,37 @@ void VideoScript::RewardedVideoAvailabilityChangedEvent(bool canShowAd) {
     Log::Info("Tester 広告在庫の有無, value = " + Text(canShowAd));
 }
 
-void VideoScript::RewardedVideoAdStartedEvent() { Log::Info("Tester 開始"); }
+void VideoScript::RewardedVideoAdStartedEvent() {
+    Log::Info("Tester 開始");
+}
 
-void VideoScript::RewardedVideoAdEndedEvent() { Log::Info("Tester 終了" + Text(AdController::watchMovie)); }
+void VideoScript::RewardedVideoAdEndedEvent() {
+    Log::Info("Tester 終了" + Text(AdController::watchMovie));
+}
 
 void VideoScript::RewardedVideoAdRewardedEvent(const platform::AdPlacement& placement) {
     AdController::watchMovie = true;
     UserData::SetInt("pause", 0);
     UserData::SetInt("showHintCount", 0);
-    Log::Info("Tester 報酬を受ける" + std::to_string(placement.rewardAmount) + " name = " + placement.rewardName);
+    Log::Info("Tester 報酬を受ける" + std::to_string(placement.rewardAmount) +
+              " name = " + placement.rewardName);
 }
 
 void VideoScript::RewardedVideoAdShowFailedEvent(const platform::AdError& error) {
     Log::Info("Tester 失敗" + std::to_string(error.code) + ", description : " + error.description);
 }
 
-void VideoScript::InterstitialAdReadyEvent() { Log::Info("Tester インステ表示可能"); }
+void VideoScript::InterstitialAdReadyEvent() {
+    Log::Info("Tester インステ表示可能");
+}
 
 void VideoScript::InterstitialAdLoadFailedEvent(const platform::AdError&) {}
 
 void VideoScript::InterstitialAdShowSucceededEvent() {}
 
 void VideoScript::InterstitialAdShowFailEvent(const platform::AdError& error) {
-    Log::Info("Tester インステ表示失敗, code :  " + std::to_string(error.code) + ", description : " + error.description);
+    Log::Info("Tester インステ表示失敗, code :  " + std::to_string(error.code) +
+              ", description : " + error.description);
 }
 
 void VideoScript::InterstitialAdClickedEvent() {}

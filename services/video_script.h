@@ -17,8 +17,11 @@ public:
     std::string ClassName() const override { return "VideoScript"; }
     // Subscribes the handlers below to the network in use, in their order.
     void Awake() override;
+    // Takes the handlers off the network again.
     void OnDestroy() override;
 
+    // Rewarded video: log lines; closed also starts "game"; rewarded sets watchMovie and clears
+    // "pause" and "showHintCount".
     void RewardedVideoAdOpenedEvent();
     void RewardedVideoAdClosedEvent();
     void RewardedVideoAvailabilityChangedEvent(bool canShowAd);
@@ -26,6 +29,8 @@ public:
     void RewardedVideoAdEndedEvent();
     void RewardedVideoAdRewardedEvent(const platform::AdPlacement& placement);
     void RewardedVideoAdShowFailedEvent(const platform::AdError& error);
+    // Interstitial: opened stops all sound; closed starts "game" and loads the next; ready and a failed
+    // show write log lines; the rest do nothing.
     void InterstitialAdReadyEvent();
     void InterstitialAdLoadFailedEvent(const platform::AdError& error);
     void InterstitialAdShowSucceededEvent();
@@ -34,6 +39,8 @@ public:
     void InterstitialAdOpenedEvent();
     void InterstitialAdClosedEvent();
     void InterstitialAdRewardedEvent();
+    // The network's banner: a click takes one from "PausedCount" and reloads the banner; the rest do
+    // nothing.
     void BannerAdLoadedEvent();
     void BannerAdLoadFailedEvent(const platform::AdError& error);
     void BannerAdClickedEvent();

@@ -148,7 +148,8 @@ void WindowDevice::Draw() {
 bool WindowDevice::RunFrame(float dt) {
     PumpEvents();
     if (closed_) return false;
-    Engine::Get().Tick(dt);
+    // In the background (hidden, minimised, unfocused) the game stands still, as on a phone.
+    if (!System::Paused()) Engine::Get().Tick(dt);
     Draw();
     return true;
 }

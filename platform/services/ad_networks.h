@@ -149,7 +149,8 @@ class HouseAdNetwork {
 public:
     virtual ~HouseAdNetwork() = default;
     // Registers a spot of the app (partner and media ids are the app's, the spot id the placement's).
-    virtual void AddSpot(const std::string& partnerId, const std::string& mediaId, const std::string& spotId) = 0;
+    virtual void AddSpot(const std::string& partnerId, const std::string& mediaId,
+                         const std::string& spotId) = 0;
     // Starts loading ads for a registered spot.
     virtual void StartSpot(const std::string& spotId) = 0;
     // Shows a started spot as a banner; returns its view id (0 when the spot cannot be shown).

@@ -19,10 +19,16 @@ DeviceHooks& Hooks() {
 }
 }  // namespace
 
-void Device::SetDataDir(std::filesystem::path dir) { Hooks().dataDir = std::move(dir); }
-const std::filesystem::path& Device::DataDir() { return Hooks().dataDir; }
+void Device::SetDataDir(std::filesystem::path dir) {
+    Hooks().dataDir = std::move(dir);
+}
+const std::filesystem::path& Device::DataDir() {
+    return Hooks().dataDir;
+}
 
-void Device::SetScreenshotter(Screenshotter screenshotter) { Hooks().screenshotter = std::move(screenshotter); }
+void Device::SetScreenshotter(Screenshotter screenshotter) {
+    Hooks().screenshotter = std::move(screenshotter);
+}
 
 bool Device::Screenshot(const std::filesystem::path& file) {
     if (!Hooks().screenshotter) {
@@ -39,7 +45,9 @@ bool Device::Screenshot(const std::filesystem::path& file) {
     return true;
 }
 
-void Device::SetAddressOpener(TextHandler opener) { Hooks().opener = std::move(opener); }
+void Device::SetAddressOpener(TextHandler opener) {
+    Hooks().opener = std::move(opener);
+}
 
 bool Device::IsOpenableAddress(const std::string& url) {
     const bool https = url.rfind("https://", 0) == 0, http = url.rfind("http://", 0) == 0;
@@ -63,9 +71,13 @@ void Device::OpenAddress(const std::string& url) {
     }
 }
 
-const std::string& Device::LastOpenedAddress() { return Hooks().lastOpened; }
+const std::string& Device::LastOpenedAddress() {
+    return Hooks().lastOpened;
+}
 
-void Device::SetClipboardWriter(TextHandler writer) { Hooks().clipboard = std::move(writer); }
+void Device::SetClipboardWriter(TextHandler writer) {
+    Hooks().clipboard = std::move(writer);
+}
 
 void Device::SetClipboard(const std::string& text) {
     if (Hooks().clipboard) {
@@ -75,6 +87,8 @@ void Device::SetClipboard(const std::string& text) {
     }
 }
 
-void Device::ResetForTests() { Hooks() = DeviceHooks(); }
+void Device::ResetForTests() {
+    Hooks() = DeviceHooks();
+}
 
 }  // namespace platform

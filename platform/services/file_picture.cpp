@@ -20,7 +20,8 @@ std::optional<Vec2> FilePicture::PngSize(const std::filesystem::path& png) {
         if (head[i] != signature[i]) return std::nullopt;
     if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') return std::nullopt;
     auto be32 = [&head](size_t at) {
-        return (static_cast<unsigned long>(head[at]) << 24) | (static_cast<unsigned long>(head[at + 1]) << 16) |
+        return (static_cast<unsigned long>(head[at]) << 24) |
+               (static_cast<unsigned long>(head[at + 1]) << 16) |
                (static_cast<unsigned long>(head[at + 2]) << 8) | static_cast<unsigned long>(head[at + 3]);
     };
     unsigned long w = be32(16), h = be32(20);
@@ -28,7 +29,8 @@ std::optional<Vec2> FilePicture::PngSize(const std::filesystem::path& png) {
     return Vec2{static_cast<float>(w), static_cast<float>(h)};
 }
 
-std::optional<Picture> FilePicture::Make(const std::filesystem::path& png, const std::filesystem::path& workDir) {
+std::optional<Picture> FilePicture::Make(const std::filesystem::path& png,
+                                         const std::filesystem::path& workDir) {
     auto size = PngSize(png);
     if (!size) {
         Log::Warning("not a readable PNG picture: " + png.string());
@@ -47,14 +49,18 @@ std::optional<Picture> FilePicture::Make(const std::filesystem::path& png, const
         return std::nullopt;
     }
     auto page = std::filesystem::absolute(png, ec);
-    nlohmann::json index = {
-        {"sheet", name},
-        {"scale", 1},
-        {"pages", {std::filesystem::relative(page, folder, ec).generic_string()}},
-        {"sprites",
-         {{kSprite,
-           {{"page", 0}, {"x", 0}, {"y", 0}, {"w", static_cast<int>(size->x)}, {"h", static_cast<int>(size->y)},
-            {"canvasW", size->x}, {"canvasH", size->y}}}}}};
+    nlohmann::json index = {{"sheet", name},
+                            {"scale", 1},
+                            {"pages", {std::filesystem::relative(page, folder, ec).generic_string()}},
+                            {"sprites",
+                             {{kSprite,
+                               {{"page", 0},
+                                {"x", 0},
+                                {"y", 0},
+                                {"w", static_cast<int>(size->x)},
+                                {"h", static_cast<int>(size->y)},
+                                {"canvasW", size->x},
+                                {"canvasH", size->y}}}}}};
     std::ofstream out(folder / (name + "@1x.json"));
     out << index.dump();
     if (!out) {

@@ -15,7 +15,8 @@ public:
     static constexpr const char* kSprite = "Picture";
     // A picture of the PNG file, with its native size in pixels; null (logged) when the file is not a
     // readable PNG. The index goes to a new folder under `workDir`; older ones there are removed.
-    static std::optional<Picture> Make(const std::filesystem::path& png, const std::filesystem::path& workDir);
+    static std::optional<Picture> Make(const std::filesystem::path& png,
+                                       const std::filesystem::path& workDir);
     // Width and height of a PNG file from its header, or null when it is not a PNG.
     static std::optional<Vec2> PngSize(const std::filesystem::path& png);
 };

@@ -9,7 +9,8 @@ class ShareService {
 public:
     virtual ~ShareService() = default;
     // Opens the share sheet; `image` may be empty when there is no picture to share.
-    virtual void Share(const std::string& text, const std::string& link, const std::filesystem::path& image) = 0;
+    virtual void Share(const std::string& text, const std::string& link,
+                       const std::filesystem::path& image) = 0;
 };
 
 }  // namespace platform

@@ -162,13 +162,15 @@ TEST_F(EngineTest, SceneLoadKeepsOnlySurvivors) {
     auto* keep = Root("Keep");
     keep->survivesSceneLoad = true;
     platform::NodeRef gone(Root("Gone"));
-    Engine::Get().LoadScene("TitleScene");
+    Engine::Get().SetResourceDir(SIXROOMS_FIXTURE_DIR);
+    Engine::Get().LoadScene("TwoRoots");
     EXPECT_TRUE(gone);
     Frames(1);
     EXPECT_FALSE(gone);
     EXPECT_EQ(Engine::Get().FindActive("Keep"), keep);
-    EXPECT_NE(Engine::Get().FindActive("Canvas"), nullptr);
-    EXPECT_EQ(Engine::Get().SceneName(), "TitleScene");
+    EXPECT_NE(Engine::Get().FindActive("Inner"), nullptr);
+    EXPECT_NE(Engine::Get().FindActive("Second"), nullptr);
+    EXPECT_EQ(Engine::Get().SceneName(), "TwoRoots");
 }
 
 TEST_F(EngineTest, ReparentingRunsActivation) {

@@ -88,11 +88,12 @@ TEST_F(FadeTest, SecondToBlackDuringAFadeRunsBesideTheFirst) {
 }
 
 TEST_F(FadeTest, ChangeSceneLoadsWhileBlackAndSurvivesTheLoad) {
-    frame::LayoutController::ChangeScene("TitleScene");
+    platform::Engine::Get().SetResourceDir(SIXROOMS_FIXTURE_DIR);
+    frame::LayoutController::ChangeScene("TwoRoots");
     Frames(13);
-    EXPECT_NE(platform::Engine::Get().SceneName(), "TitleScene");
+    EXPECT_NE(platform::Engine::Get().SceneName(), "TwoRoots");
     Frames(1);
-    EXPECT_EQ(platform::Engine::Get().SceneName(), "TitleScene");
+    EXPECT_EQ(platform::Engine::Get().SceneName(), "TwoRoots");
     EXPECT_TRUE(BlackOutController::isBlackOuting);
     Frames(17);
     EXPECT_FALSE(BlackOutController::isBlackOuting);

@@ -68,7 +68,8 @@ protected:
         return *dynamic_cast<StandInVideoNetwork*>(platform::ServiceSlot<platform::VideoNetwork>::Get());
     }
     static services::StandInHouseAdNetwork& House() {
-        return *dynamic_cast<services::StandInHouseAdNetwork*>(platform::ServiceSlot<platform::HouseAdNetwork>::Get());
+        return *dynamic_cast<services::StandInHouseAdNetwork*>(
+            platform::ServiceSlot<platform::HouseAdNetwork>::Get());
     }
     static bool Shown(const std::string& name) { return platform::Engine::Get().FindActive(name) != nullptr; }
     static std::string Overlay() {
@@ -100,7 +101,8 @@ protected:
 };
 
 TEST_F(AdsTest, RequestedVideoEndsAsTheViewerChooses) {
-    const std::string opened = "Tester 開いた", started = "Tester 開始", gone = "Tester 広告在庫の有無, value = false",
+    const std::string opened = "Tester 開いた", started = "Tester 開始",
+                      gone = "Tester 広告在庫の有無, value = false",
                       back = "Tester 広告在庫の有無, value = true";
     const std::string rewarded = "Tester 報酬を受ける" + std::to_string(StandInVideoNetwork::kRewardAmount) +
                                  " name = " + StandInVideoNetwork::kRewardName;
@@ -111,7 +113,10 @@ TEST_F(AdsTest, RequestedVideoEndsAsTheViewerChooses) {
         Lines lines;
     };
     const Case cases[] = {
-        {"reward", -1, true, {opened, started, gone, "Tester 終了false", rewarded, "Tester 閉じたtrue", back}},
+        {"reward",
+         -1,
+         true,
+         {opened, started, gone, "Tester 終了false", rewarded, "Tester 閉じたtrue", back}},
         {"skip", -1, false, {opened, started, gone, "Tester 閉じたfalse", back}},
         {"reward", 1, false, {opened, started, gone, "Tester 閉じたfalse", back}},
         {"none", -1, false, {"Tester 失敗509, description : no video to show"}},
@@ -179,7 +184,8 @@ TEST_F(AdsTest, OverlaysTakeTheTapsOfTheGameBelow) {
 }
 
 TEST_F(AdsTest, InterstitialStopsTheSoundRestartsGameMusicAndLoadsTheNext) {
-    EXPECT_EQ(TesterLines(), (Lines{"Tester VideoStart", "Tester 広告在庫の有無, value = true", "Tester インステ表示可能"}));
+    EXPECT_EQ(TesterLines(),
+              (Lines{"Tester VideoStart", "Tester 広告在庫の有無, value = true", "Tester インステ表示可能"}));
     Sound::PlayBGM("Title");
     UserData::SetInt("PausedCount", 5);
     size_t from = log.lines.size();
@@ -195,14 +201,17 @@ TEST_F(AdsTest, InterstitialStopsTheSoundRestartsGameMusicAndLoadsTheNext) {
     EXPECT_EQ(Sound::CurrentMusic(), "game");
     Frames(1);
     EXPECT_TRUE(Video().IsInterstitialReady());
-    EXPECT_EQ(TesterLines(from), (Lines{"Tester インステ表示", "Tester インステ表示失敗, code :  510, description : a video is "
+    EXPECT_EQ(TesterLines(from), (Lines{"Tester インステ表示",
+                                        "Tester インステ表示失敗, code :  510, description : a video is "
                                         "already showing",
                                         "Tester インステ表示可能"}));
 }
 
 TEST_F(AdsTest, EveryThirdReturnToTheGameScreenBringsOneInterstitial) {
     Root("GameScreen")->AddBehaviour<GameScreenCheck>();
-    auto interstitials = [this] { return std::count(log.lines.begin(), log.lines.end(), "Tester インステ表示"); };
+    auto interstitials = [this] {
+        return std::count(log.lines.begin(), log.lines.end(), "Tester インステ表示");
+    };
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         for (int n = 1; n <= 3; ++n) {
@@ -240,7 +249,7 @@ TEST_F(AdsTest, AReturnAfterARewardDoesNotBringAnInterstitialByItself) {
     EXPECT_EQ(UserData::GetInt("PausedCount"), 3);  // the return is counted ...
     Root("GameScreen")->AddBehaviour<GameScreenCheck>();
     Frames(2);
-    EXPECT_EQ(log.Count("Tester インステ表示"), 0);   // ... but the reward had cleared "pause"
+    EXPECT_EQ(log.Count("Tester インステ表示"), 0);  // ... but the reward had cleared "pause"
     EXPECT_EQ(UserData::GetInt("PausedCount"), 3);
     ReturnFromBackground();
     EXPECT_EQ(log.Count("Tester インステ表示"), 1);
@@ -309,7 +318,8 @@ TEST_F(AdsTest, BannerSitsOnTheBottomEdgeOfAnyScreen) {
     for (auto [w, h] : {std::pair{750, 1334}, {1080, 2400}, {1600, 1000}}) {
         platform::Engine::Get().GetViewport().SetScreenSize(w, h);
         Frames(1);
-        platform::Rect r = platform::Engine::Get().ScreenRect(*platform::Engine::Get().FindActive("AdBanner"));
+        platform::Rect r =
+            platform::Engine::Get().ScreenRect(*platform::Engine::Get().FindActive("AdBanner"));
         EXPECT_NEAR(r.y + r.h, h, 1) << w << "x" << h;
         EXPECT_NEAR(r.x + r.w / 2, w / 2.0, 1) << w << "x" << h;
     }
@@ -341,7 +351,8 @@ TEST_F(AdsTest, ShowingTheBottomBannerHidesItFirst) {
     platform::ServiceSlot<platform::BannerNetwork>::Use(banners);
     Root("SecondController")->AddBehaviour<AdController>();
     Frames(1);
-    EXPECT_EQ(banners->bottom, (Lines{"load", "hide", "hide"}));  // its own request, then the start's last step
+    EXPECT_EQ(banners->bottom,
+              (Lines{"load", "hide", "hide"}));  // its own request, then the start's last step
     EXPECT_EQ(banners->rectangle, (Lines{"load", "hide"}));
     banners->bottom.clear();
     AdController::ShowBottomBanner();
@@ -360,7 +371,8 @@ TEST_F(AdsTest, InHouseFullScreenAdShowsOnlyForItsSpotAndClosesWithItsButton) {
     AdController::ShowCompanyAd();  // one at a time
     Frames(1);
     int overlays = 0;
-    for (platform::Node* root : platform::Engine::Get().RootsInDrawOrder()) overlays += root->Name() == "HouseAd";
+    for (platform::Node* root : platform::Engine::Get().RootsInDrawOrder())
+        overlays += root->Name() == "HouseAd";
     EXPECT_EQ(overlays, 1);
     TapAt(*platform::Engine::Get().FindActive("HouseAdClose"));
     EXPECT_EQ(Overlay(), "");

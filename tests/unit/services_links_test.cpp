@@ -32,8 +32,9 @@ protected:
         ProductSettings::ResetForTests();
         services::InstallStandInServices();
         platform::Device::ResetForTests();
-        dataDir = std::filesystem::path(::testing::TempDir()) /
-                  ("services_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dataDir =
+            std::filesystem::path(::testing::TempDir()) /
+            ("services_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
     }
@@ -50,7 +51,8 @@ protected:
 // A PNG header of the given size: all that the share sheet reads of a picture.
 void WritePngHeader(const std::string& file, unsigned w, unsigned h) {
     std::ofstream out(file, std::ios::binary);
-    const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                  0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     out.write(reinterpret_cast<const char*>(head), sizeof head);
     for (unsigned v : {w, h})
         for (int shift = 24; shift >= 0; shift -= 8) out.put(static_cast<char>((v >> shift) & 0xff));
@@ -70,7 +72,8 @@ TEST_F(LinksTest, StoreAddressesTakeTheFormOfThePlatformMode) {
          "https://" + s.iosStoreHost + "/jp/app/-/id" + s.gameStoreNumber + "?mt=8",
          "https://" + s.androidStoreHost + "/store/apps/details?id=" + s.gamePackageId},
         {"OtherAppURL", [](Mode m) { return URL::OtherAppURL(m); },
-         "https://" + s.iosStoreHost + "/jp/developer/" + s.developerName + "/id" + s.developerNumber + "?mt=8",
+         "https://" + s.iosStoreHost + "/jp/developer/" + s.developerName + "/id" + s.developerNumber +
+             "?mt=8",
          "https://" + s.androidStoreHost + "/store/apps/developer?id=" + s.developerName},
         {"Orvane1URL", [](Mode m) { return URL::Orvane1URL(m); },
          "https://" + s.iosStoreHost + "/jp/app/-/id" + s.seriesFirstStoreNumber + "?mt=8",
@@ -78,8 +81,8 @@ TEST_F(LinksTest, StoreAddressesTakeTheFormOfThePlatformMode) {
         {"GetTwitterURL", [](Mode) { return URL::GetTwitterURL(); },
          "https://" + s.socialHost + "/" + s.socialAccount + "?lang=ja",
          "https://" + s.socialHost + "/" + s.socialAccount + "?lang=ja"},
-        {"PrivacyPolicyURL", [](Mode) { return URL::PrivacyPolicyURL(); }, "https://" + s.makerWebHost + "/privacy.html",
-         "https://" + s.makerWebHost + "/privacy.html"},
+        {"PrivacyPolicyURL", [](Mode) { return URL::PrivacyPolicyURL(); },
+         "https://" + s.makerWebHost + "/privacy.html", "https://" + s.makerWebHost + "/privacy.html"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,8 +102,9 @@ TEST_F(LinksTest, AddressesOpenThroughTheDeviceAndNothingElseIsOpened) {
     URL::Open(URL::PrivacyPolicyURL());
     EXPECT_EQ(opened, Lines{URL::PrivacyPolicyURL()});
     EXPECT_EQ(platform::Device::LastOpenedAddress(), URL::PrivacyPolicyURL());
-    for (const std::string bad : {"", "https://", "file:///etc/passwd", "javascript:alert(1)", "https://a b.example",
-                                  "https://x.example/\n--flag", "https://x.example/\t", "-https://x.example"}) {
+    for (const std::string bad :
+         {"", "https://", "file:///etc/passwd", "javascript:alert(1)", "https://a b.example",
+          "https://x.example/\n--flag", "https://x.example/\t", "-https://x.example"}) {
         URL::Open(bad);
         EXPECT_EQ(opened.size(), 1u) << bad;
     }
@@ -110,13 +114,29 @@ TEST_F(LinksTest, AddressesOpenThroughTheDeviceAndNothingElseIsOpened) {
 
 TEST_F(LinksTest, ProductSettingsKeepOnlyValuesOfTheRightForm) {
     const auto& real = Settings();
-    for (const std::string* value :
-         {&real.standardBannerUnit, &real.rectangleBannerUnit, &real.videoAppKey, &real.housePartnerId,
-          &real.houseMediaId, &real.houseBannerSpotId, &real.houseFullScreenSpotId, &real.pushAppId,
-          &real.iosStoreHost, &real.androidStoreHost, &real.gameStoreNumber, &real.gamePackageId,
-          &real.seriesFirstStoreNumber, &real.seriesFirstPackageId, &real.developerName, &real.developerNumber,
-          &real.makerWebHost, &real.socialHost, &real.socialAccount, &real.shareTitle, &real.shareEdition,
-          &real.androidShareLink, &real.iphoneShareLink})
+    for (const std::string* value : {&real.standardBannerUnit,
+                                     &real.rectangleBannerUnit,
+                                     &real.videoAppKey,
+                                     &real.housePartnerId,
+                                     &real.houseMediaId,
+                                     &real.houseBannerSpotId,
+                                     &real.houseFullScreenSpotId,
+                                     &real.pushAppId,
+                                     &real.iosStoreHost,
+                                     &real.androidStoreHost,
+                                     &real.gameStoreNumber,
+                                     &real.gamePackageId,
+                                     &real.seriesFirstStoreNumber,
+                                     &real.seriesFirstPackageId,
+                                     &real.developerName,
+                                     &real.developerNumber,
+                                     &real.makerWebHost,
+                                     &real.socialHost,
+                                     &real.socialAccount,
+                                     &real.shareTitle,
+                                     &real.shareEdition,
+                                     &real.androidShareLink,
+                                     &real.iphoneShareLink})
         EXPECT_FALSE(value->empty());
     EXPECT_EQ(log.lines.size(), 0u) << log.lines.front();
 
@@ -182,7 +202,8 @@ TEST_F(LinksTest, ShareWritesTheScreenshotIntoTheDataFolderAndHandsItToTheSheet)
                           {"screenshot failed", true, false},
                           {"no data folder", false, true}};
     const std::string expectedPath = dataDir.string() + "/ZorereOrvane5Image.png";
-    const std::string expectedText = Settings().shareTitle + " -" + Settings().shareEdition + "-\n#脱出ゲーム #Talvio\n";
+    const std::string expectedText =
+        Settings().shareTitle + " -" + Settings().shareEdition + "-\n#脱出ゲーム #Talvio\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
@@ -220,7 +241,8 @@ TEST_F(LinksTest, ShareWritesTheScreenshotIntoTheDataFolderAndHandsItToTheSheet)
         if (withPicture) {
             EXPECT_NEAR(picture->size.x / picture->size.y, 750.0 / 1334.0, 0.01);
         }
-        EXPECT_EQ(overlay->Find("SharePanel/ShareText")->text->text, expectedText + Settings().androidShareLink);
+        EXPECT_EQ(overlay->Find("SharePanel/ShareText")->text->text,
+                  expectedText + Settings().androidShareLink);
         EXPECT_FALSE(share->Sharing());
     }
 }

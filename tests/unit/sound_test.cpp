@@ -162,7 +162,8 @@ TEST_F(SoundTest, HolderSurvivesSceneChangesAndPlayersAreNamed) {
     Sound::Initialize();
     Sound::PlayBGM("manga");
     Sound::PlaySE("holy");
-    platform::Engine::Get().LoadScene("TitleScene");
+    platform::Engine::Get().SetResourceDir(SIXROOMS_FIXTURE_DIR);
+    platform::Engine::Get().LoadScene("TwoRoots");
     Frames(1);
     ASSERT_TRUE(Sound::parent);
     EXPECT_NE(Sound::parent->Find("BGM_manga"), nullptr);
