@@ -167,8 +167,9 @@ void RegisterGameCommands(platform::ScriptRunner& runner) {
         // A quoted value is always text, so "" and "5" can be asked for.
         bool quoted = want.size() >= 2 && want.front() == '"' && want.back() == '"';
         if (quoted) want = want.substr(1, want.size() - 2);
-        bool match = !quoted && platform::ScriptRunner::IsInteger(want) ? got == std::to_string(std::stol(want))
-                                                                        : got == "\"" + want + "\"";
+        bool match = !quoted && want == "absent"                        ? got == "absent"
+                     : !quoted && platform::ScriptRunner::IsInteger(want) ? got == std::to_string(std::stol(want))
+                                                                          : got == "\"" + want + "\"";
         return match ? CommandResult::Ok() : CommandResult::Expected("key " + a[0] + " = " + want, got);
     });
     runner.Register("dump", 1, 1, [](const Args& a) {

@@ -1,6 +1,22 @@
 #include "screens/screens_catalog.h"
 
+#include "platform/core/registry.h"
+#include "screens/manga_scene_manager.h"
+#include "screens/review_controller.h"
+#include "screens/title_animation_controller.h"
+#include "screens/title_manager.h"
+
 namespace sixrooms::screens {
-// The title, story and review screens register their behaviours here as they arrive.
-void RegisterScreenBehaviours() {}
+
+void RegisterScreenBehaviours() {
+    using platform::BehaviourRegistry;
+    BehaviourRegistry::Register<TitleManager>("TitleManager");
+    BehaviourRegistry::Register<TitleAnimationController>("TitleAnimationController");
+    BehaviourRegistry::Register<LogoAnimationController>("LogoAnimationController");
+    BehaviourRegistry::Register<ContinueController>("ContinueController");
+    BehaviourRegistry::Register<MangaSceneManager>("MangaSceneManager");
+    BehaviourRegistry::Register<SynopsisController>("SynopsisController");
+    BehaviourRegistry::Register<ReviewController>("ReviewController");
+}
+
 }  // namespace sixrooms::screens

@@ -56,6 +56,8 @@ const SpriteFrame* SpriteSheet::Find(const std::string& sprite) const {
 }
 
 Vec2 SpriteSheet::NativeSize(const SpriteFrame& frame) const {
+    // The picture's own size is its drawing canvas; the trimmed part sits inside it.
+    if (frame.canvasW > 0 && frame.canvasH > 0) return {frame.canvasW, frame.canvasH};
     return {static_cast<float>(frame.w) / static_cast<float>(scale), static_cast<float>(frame.h) / static_cast<float>(scale)};
 }
 

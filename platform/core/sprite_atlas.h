@@ -28,7 +28,7 @@ public:
     std::map<std::string, SpriteFrame> sprites;
 
     const SpriteFrame* Find(const std::string& sprite) const;
-    // The picture's own size in design units.
+    // The picture's own size in design units: its whole drawing canvas.
     Vec2 NativeSize(const SpriteFrame& frame) const;
 };
 

@@ -115,14 +115,22 @@ void SceneRenderer::DrawPicture(const Node& node, const SDL_FRect& rect, float a
     SDL_SetTextureColorMod(tex, Byte(pic.color.r), Byte(pic.color.g), Byte(pic.color.b));
     SDL_SetTextureAlphaMod(tex, Byte(pic.color.a));
     SDL_Rect src{frame->x, frame->y, frame->w, frame->h};
-    SDL_FRect dst = rect;
-    if (dst.w <= 0 || dst.h <= 0) {
-        // No rectangle of its own: the picture at its native size, centred on the node.
-        Vec2 native = sheet->NativeSize(*frame);
+    SDL_FRect box = rect;
+    Vec2 native = sheet->NativeSize(*frame);
+    if (box.w <= 0 || box.h <= 0) {
+        // No rectangle of its own: the picture at its own size, centred on the node.
         float s = Engine::Get().GetViewport().Scale();
-        dst = {rect.x - native.x * s / 2, rect.y - native.y * s / 2, native.x * s, native.y * s};
+        box = {rect.x - native.x * s / 2, rect.y - native.y * s / 2, native.x * s, native.y * s};
     }
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    // The node's rectangle shows the picture's whole canvas; the trimmed part goes where it was drawn.
+    float sx = native.x > 0 ? box.w / native.x : 1, sy = native.y > 0 ? box.h / native.y : 1;
+    float perPixel = 1.f / static_cast<float>(sheet->scale);
+    SDL_FRect dst{box.x + static_cast<float>(frame->trimX) * perPixel * sx,
+                  box.y + static_cast<float>(frame->trimY) * perPixel * sy,
+                  static_cast<float>(frame->w) * perPixel * sx, static_cast<float>(frame->h) * perPixel * sy};
+    // Turn about the node's centre, not the trimmed part's.
+    SDL_FPoint centre{box.x + box.w / 2 - dst.x, box.y + box.h / 2 - dst.y};
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &centre, SDL_FLIP_NONE);
 }
 
 SceneRenderer::TextLines& SceneRenderer::Lines(const TextLabel& label, int pixelSize, float width) {

@@ -1,11 +1,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 # Everything written before a kill is there in the next run.
-run_game(rc out err SCRIPT "settle\nset key PlayCount 41\nset key Greeting hello there\nset flag GetItemKey\nset flag ItemMax\nclear flag ItemMax\nset flag GameClear\ncrash\nset key PlayCount 0\n")
+run_game(rc out err SCRIPT "settle\nset key TestNumber 41\nset key Greeting hello there\nset flag GetItemKey\nset flag ItemMax\nclear flag ItemMax\nset flag GameClear\ncrash\nset key TestNumber 0\n")
 if(rc EQUAL 0)
   message(FATAL_ERROR "the crash command should end the process abnormally")
 endif()
-run_game(rc out err SCRIPT "settle\nexpect key PlayCount 41\nexpect key Greeting hello there\nexpect flag GetItemKey\nexpect no flag ItemMax\nexpect flag GameClear\nexpect key FlagModelData \"14,59,\"\n")
+run_game(rc out err SCRIPT "settle\nexpect key TestNumber 41\nexpect key Greeting hello there\nexpect flag GetItemKey\nexpect no flag ItemMax\nexpect flag GameClear\nexpect key FlagModelData \"14,59,\"\n")
 expect_equal("the run after the crash" "${rc}" 0)
 
 # Odd stored strings load as the flag string rules say, and are written back cleaned.
