@@ -11,20 +11,11 @@ namespace {
 using game::GameManager;
 using state::UserData;
 
-class GameScreenTest : public GameTest {
+class GameScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        media::Sound::ResetForTests();
-        platform::SpriteAtlas::SetBakedDir(SIXROOMS_BAKED_DIR);
-        frame::Initializer::language = "Japanese";
-        auto* layer = platform::Engine::Get().Instantiate("Prefabs/BlackOut", nullptr);
-        layer->survivesSceneLoad = true;
+        ScreenTest::SetUp();
         UserData::SetInt("TutorialFinish", 1);
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        media::Sound::ResetForTests();
     }
     GameManager* Open() {
         platform::Engine::Get().LoadScene("GameScene");

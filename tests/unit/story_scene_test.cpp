@@ -21,20 +21,8 @@ size_t CodePoints(const std::string& text) {
     return n;
 }
 
-class StorySceneTest : public GameTest {
+class StorySceneTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Sound::ResetForTests();
-        platform::SpriteAtlas::SetBakedDir(SIXROOMS_BAKED_DIR);
-        frame::Initializer::language = "Japanese";
-        auto* layer = platform::Engine::Get().Instantiate("Prefabs/BlackOut", nullptr);
-        layer->survivesSceneLoad = true;
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Sound::ResetForTests();
-    }
     MangaSceneManager* Open() {
         platform::Engine::Get().LoadScene("MangaScene");
         Frames(4);

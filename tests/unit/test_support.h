@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "frame/behaviour_catalog.h"
+#include "media/sound.h"
+#include "platform/core/sprite_atlas.h"
 #include "frame/black_out_controller.h"
 #include "frame/initializer.h"
 #include "frame/object_controller.h"
@@ -68,6 +70,23 @@ protected:
         return platform::Engine::Get().AddRoot(platform::Node::Create(name));
     }
     std::unique_ptr<platform::Store> store_;
+};
+
+// For tests of whole screens: the baked pictures, Japanese texts, the fade layer, fresh sound registries.
+class ScreenTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        media::Sound::ResetForTests();
+        platform::SpriteAtlas::SetBakedDir(SIXROOMS_BAKED_DIR);
+        frame::Initializer::language = "Japanese";
+        auto* layer = platform::Engine::Get().Instantiate("Prefabs/BlackOut", nullptr);
+        layer->survivesSceneLoad = true;
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        media::Sound::ResetForTests();
+    }
 };
 
 }  // namespace sixrooms::test

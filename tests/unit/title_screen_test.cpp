@@ -18,20 +18,8 @@ using state::FlagModel;
 using state::FlagModelMiniGame;
 using state::UserData;
 
-class TitleScreenTest : public GameTest {
+class TitleScreenTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Sound::ResetForTests();
-        platform::SpriteAtlas::SetBakedDir(SIXROOMS_BAKED_DIR);
-        frame::Initializer::language = "Japanese";
-        auto* layer = platform::Engine::Get().Instantiate("Prefabs/BlackOut", nullptr);
-        layer->survivesSceneLoad = true;
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Sound::ResetForTests();
-    }
     // Loads the title and runs until its set-up is over.
     TitleManager* Open() {
         platform::Engine::Get().LoadScene("TitleScene");
