@@ -74,11 +74,14 @@ void Sound::PlayBGM(const std::string& fileName, float volume) {
     player->Play(platform::AudioDevice::Get().Load("Sounds/BGM/" + fileName), volume, true);
 }
 
-void Sound::StopBGM(float fadeTime) {
-    for (auto& [name, ref] : BGM)
+void Sound::StopAll(Registry& registry, float fadeTime) {
+    // Entries whose player already removed itself are skipped, never touched.
+    for (auto& [name, ref] : registry)
         if (auto* p = PlayerOf(ref)) p->FadeOut(fadeTime);
-    BGM = Registry();
+    registry = Registry();
 }
+
+void Sound::StopBGM(float fadeTime) { StopAll(BGM, fadeTime); }
 
 void Sound::PlaySE(const std::string& fileName, float volume) {
     StopSE(fileName);
@@ -96,11 +99,7 @@ void Sound::StopSE(const std::string& fileName) {
     SE.erase(it);
 }
 
-void Sound::StopAllSE() {
-    for (auto& [name, ref] : SE)
-        if (auto* p = PlayerOf(ref)) p->FadeOut(0.5f);
-    SE = Registry();
-}
+void Sound::StopAllSE() { StopAll(SE, 0.5f); }
 
 void Sound::PlayVoice(const std::string& characterName, const std::string& fileName, float volume) {
     StopAllVoice();
@@ -116,11 +115,7 @@ void Sound::StopVoice(const std::string& characterName) {
     Voice.erase(it);
 }
 
-void Sound::StopAllVoice() {
-    for (auto& [name, ref] : Voice)
-        if (auto* p = PlayerOf(ref)) p->FadeOut(0);
-    Voice = Registry();
-}
+void Sound::StopAllVoice() { StopAll(Voice, 0); }
 
 void Sound::StopAllSound() {
     StopBGM(0.5f);

@@ -63,6 +63,7 @@ public:
 
 private:
     static SoundPlayer* PlayerOf(const platform::NodeRef& ref);
+    static void StopAll(Registry& registry, float fadeTime);
     static SoundPlayer* CreatePlayer(const std::string& nodeName);
     static bool isInitialized;
     static bool isEnable_;
