@@ -139,13 +139,22 @@ void GameManager::SetRoom() {
     }
 }
 
+void GameManager::WhileBlack(std::function<void()> change) {
+    // The screen may be gone by the time it is black (a scene change that started alongside): then only
+    // the fade is finished.
+    platform::NodeRef self(GetNode());
+    BlackOutController::ToBlack([self, change = std::move(change)] {
+        if (self) change();
+        BlackOutController::FromBlack();
+    });
+}
+
 void GameManager::ChangeRoom(int _roomNumber) {
-    BlackOutController::ToBlack([this, _roomNumber] {
+    WhileBlack([this, _roomNumber] {
         DestroyChildren(room.get());
         UserData::nowRoomNumber = _roomNumber;
         UserData::isAnimation = false;
         SetRoom();
-        BlackOutController::FromBlack();
     });
 }
 
@@ -154,34 +163,31 @@ void GameManager::PlaceDetail(const std::string& path, platform::Node* parent) {
 }
 
 void GameManager::ShowDetail(const std::string& _detailName) {
-    BlackOutController::ToBlack([this, _detailName] {
+    WhileBlack([this, _detailName] {
         DestroyChildren(detail.get());
         PlaceDetail("Prefabs/Room" + std::to_string(UserData::nowRoomNumber) + "/Detail_" + _detailName, detail.get());
-        BlackOutController::FromBlack();
     });
 }
 
 void GameManager::ShowDetailPop(const std::string& _detailName) {
-    BlackOutController::ToBlack([this, _detailName] {
+    WhileBlack([this, _detailName] {
         PlaceDetail("Prefabs/Room" + std::to_string(UserData::nowRoomNumber) + "/Detail_" + _detailName,
                     detail2.get());
-        BlackOutController::FromBlack();
     });
 }
 
 void GameManager::HideDetail() {
-    BlackOutController::ToBlack([this] {
+    WhileBlack([this] {
         DestroyChildren(detail.get());
         DestroyChildren(room.get());
         SetRoom();
         UserData::isDetail = false;
         HideTapText();
-        BlackOutController::FromBlack();
     });
 }
 
 void GameManager::HideDetail2() {
-    BlackOutController::ToBlack([this] {
+    WhileBlack([this] {
         DestroyChildren(detail2.get());
         platform::Node* view = detail ? detail->Child(0) : nullptr;
         if (view) {
@@ -192,7 +198,6 @@ void GameManager::HideDetail2() {
         }
         UserData::isDetail2 = false;
         HideTapText();
-        BlackOutController::FromBlack();
     });
 }
 

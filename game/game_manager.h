@@ -2,6 +2,7 @@
 // The game screen: the current room, the close-up layers and the popups; navigation between the six
 // rooms; the bag; tap texts; the countdown and the apple counter.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,8 @@ public:
     static GameManager* Current();
 
 private:
+    // Fades to black, makes the change while black (if this screen still exists), fades back.
+    void WhileBlack(std::function<void()> change);
     void FirstRoom();
     void SetRoom();
     void PlaceDetail(const std::string& path, platform::Node* parent);

@@ -169,3 +169,21 @@ TEST_F(GameScreenTest, ArrowCodes) {
 
 }  // namespace
 }  // namespace sixrooms::test
+
+namespace sixrooms::test {
+namespace {
+
+TEST_F(GameScreenTest, ARoomChangeOutlivedByItsScreenOnlyFinishesTheFade) {
+    auto* gm = Open();
+    ASSERT_NE(gm, nullptr);
+    gm->ChangeRoom(2);
+    platform::Engine::Get().LoadScene("HintScene");  // the screen goes before the screen is black
+    Frames(40);
+    EXPECT_EQ(GameManager::Current(), nullptr);
+    EXPECT_EQ(platform::Engine::Get().SceneName(), "HintScene");
+    EXPECT_FALSE(frame::BlackOutController::isBlackOuting);
+    EXPECT_EQ(UserData::nowRoomNumber, 1);
+}
+
+}  // namespace
+}  // namespace sixrooms::test
