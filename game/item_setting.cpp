@@ -1,6 +1,6 @@
 #include "game/item_setting.h"
 
-#include "frame/initializer.h"
+#include "game/language_table.h"
 
 namespace sixrooms::game {
 namespace {
@@ -55,13 +55,7 @@ void ItemSetting::Build() {
 }
 
 ItemSettingBase ItemSetting::GetItemData(int itemID) const {
-    const auto& table = frame::Initializer::IsJapanese() ? itemSetting : itemSetting_Overseas;
-    ItemSettingBase row;
-    if (auto it = table.find(itemID); it != table.end()) {
-        row = it->second;
-    } else if (auto ja = itemSetting.find(itemID); ja != itemSetting.end()) {
-        row = ja->second;
-    }
+    ItemSettingBase row = RowInLanguage(itemSetting, itemSetting_Overseas, itemID);
     if (auto ja = itemSetting.find(itemID); ja != itemSetting.end()) {
         row.itemImage = ja->second.itemImage;
         row.itemGetImage = ja->second.itemGetImage;

@@ -1,6 +1,6 @@
 #include "game/tap_text_setting.h"
 
-#include "frame/initializer.h"
+#include "game/language_table.h"
 
 namespace sixrooms::game {
 namespace {
@@ -72,13 +72,7 @@ void TapTextSetting::Build() {
 }
 
 TapTextSettingBase TapTextSetting::GetTapTextData(const std::string& textID) const {
-    const auto& table = frame::Initializer::IsJapanese() ? tapTextSetting : tapTextSetting_Overseas;
-    TapTextSettingBase row;
-    if (auto it = table.find(textID); it != table.end()) {
-        row = it->second;
-    } else if (auto ja = tapTextSetting.find(textID); ja != tapTextSetting.end()) {
-        row = ja->second;
-    }
+    TapTextSettingBase row = RowInLanguage(tapTextSetting, tapTextSetting_Overseas, textID);
     row.id = textID;
     return row;
 }

@@ -9,8 +9,7 @@
 namespace sixrooms::media {
 
 float CanvasSizeAjust::MatchFor(int width, int height) {
-    float ratio = static_cast<float>(width) / static_cast<float>(height);
-    return ratio <= 0.55f ? 0.f : 1.f;
+    return platform::Viewport::MatchesWidth(width, height) ? 0.f : 1.f;
 }
 
 void CanvasSizeAjust::OnEnable() {

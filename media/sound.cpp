@@ -92,12 +92,14 @@ void Sound::PlaySE(const std::string& fileName, float volume) {
     player->Play(platform::AudioDevice::Get().Load("Sounds/SE/" + fileName), volume, false);
 }
 
-void Sound::StopSE(const std::string& fileName) {
-    auto it = SE.find(fileName);
-    if (it == SE.end()) return;
-    if (auto* p = PlayerOf(it->second)) p->FadeOut(0.5f);
-    SE.erase(it);
+void Sound::StopOne(Registry& registry, const std::string& key, float fadeTime) {
+    auto it = registry.find(key);
+    if (it == registry.end()) return;
+    if (auto* p = PlayerOf(it->second)) p->FadeOut(fadeTime);
+    registry.erase(it);
 }
+
+void Sound::StopSE(const std::string& fileName) { StopOne(SE, fileName, 0.5f); }
 
 void Sound::StopAllSE() { StopAll(SE, 0.5f); }
 
@@ -108,12 +110,7 @@ void Sound::PlayVoice(const std::string& characterName, const std::string& fileN
     player->Play(platform::AudioDevice::Get().Load("Sounds/Voise/" + fileName), volume, false);
 }
 
-void Sound::StopVoice(const std::string& characterName) {
-    auto it = Voice.find(characterName);
-    if (it == Voice.end()) return;
-    if (auto* p = PlayerOf(it->second)) p->FadeOut(0);
-    Voice.erase(it);
-}
+void Sound::StopVoice(const std::string& characterName) { StopOne(Voice, characterName, 0); }
 
 void Sound::StopAllVoice() { StopAll(Voice, 0); }
 

@@ -64,6 +64,8 @@ public:
 private:
     static SoundPlayer* PlayerOf(const platform::NodeRef& ref);
     static void StopAll(Registry& registry, float fadeTime);
+    // Stops the entry's player if it still exists, and drops the entry.
+    static void StopOne(Registry& registry, const std::string& key, float fadeTime);
     static SoundPlayer* CreatePlayer(const std::string& nodeName);
     static bool isInitialized;
     static bool isEnable_;

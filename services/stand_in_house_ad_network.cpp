@@ -5,18 +5,6 @@
 #include "services/stand_in_view.h"
 
 namespace sixrooms::services {
-namespace {
-
-// The full-screen spot's overlay: up until its close button is tapped.
-class HouseAdOverlay : public StandInOverlay {
-public:
-    std::string ClassName() const override { return "HouseAdOverlay"; }
-    void Awake() override {
-        RegisterOperation("OnClickHouseAdClose", [this] { platform::Engine::Get().Destroy(GetNode()); });
-    }
-};
-
-}  // namespace
 
 void StandInHouseAdNetwork::AddSpot(const std::string& partnerId, const std::string& mediaId,
                                     const std::string& spotId) {
@@ -61,7 +49,8 @@ void StandInHouseAdNetwork::ShowFullScreen(const std::string& spotId) {
     platform::Node* root = PlaceStandInView("Prefabs/Services/HouseAd", "HouseAd", kOverlaySortOrder,
                                             ScreenAnchor::Mode::FullScreen);
     if (!root) return;
-    root->AddBehaviour<HouseAdOverlay>();
+    // The full-screen spot stays up until its close button is tapped.
+    root->AddBehaviour<ClosingOverlay>("OnClickHouseAdClose");
     fullScreen_ = platform::NodeRef(root);
 }
 

@@ -7,17 +7,6 @@
 #include "services/stand_in_view.h"
 
 namespace sixrooms::services {
-namespace {
-
-class ShareSheetOverlay : public StandInOverlay {
-public:
-    std::string ClassName() const override { return "ShareSheetOverlay"; }
-    void Awake() override {
-        RegisterOperation("OnClickShareClose", [this] { platform::Engine::Get().Destroy(GetNode()); });
-    }
-};
-
-}  // namespace
 
 void StandInShareSheet::Share(const std::string& text, const std::string& link,
                               const std::filesystem::path& image) {
@@ -28,12 +17,12 @@ void StandInShareSheet::Share(const std::string& text, const std::string& link,
     platform::Device::SetClipboard(text + link);
 
     // One sheet at a time: a new share replaces the one still up.
-    for (platform::Node* root : platform::Engine::Get().RootsInDrawOrder())
-        if (root->GetBehaviour<ShareSheetOverlay>()) platform::Engine::Get().Destroy(root);
+    if (platform::Node* old = sheet_.get()) platform::Engine::Get().Destroy(old);
     platform::Node* root = PlaceStandInView("Prefabs/Services/ShareSheet", "ShareSheet", kOverlaySortOrder,
                                             ScreenAnchor::Mode::FullScreen);
     if (!root) return;
-    root->AddBehaviour<ShareSheetOverlay>();
+    root->AddBehaviour<ClosingOverlay>("OnClickShareClose");
+    sheet_ = platform::NodeRef(root);
     SetLabel(root, "SharePanel/ShareText", text + link);
     platform::Node* picture = root->Find("SharePanel/SharePicture");
     const auto& dataDir = platform::Device::DataDir();

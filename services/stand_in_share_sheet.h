@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/node.h"
 #include "platform/services/share.h"
 
 namespace sixrooms::services {
@@ -26,6 +27,7 @@ public:
 private:
     Request last_;
     int count_ = 0;
+    platform::NodeRef sheet_;  // the sheet now up, if any
 };
 
 }  // namespace sixrooms::services

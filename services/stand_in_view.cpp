@@ -45,4 +45,8 @@ platform::Node* TopmostOverlay() {
     return nullptr;
 }
 
+ClosingOverlay::ClosingOverlay(const std::string& closeOperation) {
+    RegisterOperation(closeOperation, [this] { platform::Engine::Get().Destroy(GetNode()); });
+}
+
 }  // namespace sixrooms::services

@@ -34,6 +34,13 @@ private:
 // The behaviour of every stand-in overlay root; `expect overlay NAME` finds overlays by it.
 class StandInOverlay : public platform::Behaviour {};
 
+// An overlay that takes itself down when the view's button bound to `closeOperation` is tapped.
+class ClosingOverlay : public StandInOverlay {
+public:
+    explicit ClosingOverlay(const std::string& closeOperation);
+    std::string ClassName() const override { return "ClosingOverlay"; }
+};
+
 // Places the view template as a root named `name` that survives scene loads, at that drawing order,
 // anchored to the screen. Null (logged by the engine) when the template cannot be placed.
 platform::Node* PlaceStandInView(const std::string& templatePath, const std::string& name, int sortOrder,

@@ -2,11 +2,14 @@
 
 namespace platform {
 
+bool Viewport::MatchesWidth(int width, int height) {
+    return static_cast<float>(width) / static_cast<float>(height) <= 0.55f;
+}
+
 void Viewport::SetScreenSize(int width, int height) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
-    float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-    scale_ = aspect <= 0.55f ? width_ / kDesignWidth : height_ / kDesignHeight;
+    scale_ = MatchesWidth(width_, height_) ? width_ / kDesignWidth : height_ / kDesignHeight;
     offsetX_ = (width_ - kDesignWidth * scale_) / 2;
     offsetY_ = (height_ - kDesignHeight * scale_) / 2;
 }

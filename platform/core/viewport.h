@@ -12,6 +12,8 @@ public:
     // Sets the screen size in pixels and fits the canvas: match width when width/height <= 0.55,
     // else match height.
     void SetScreenSize(int width, int height);
+    // The fitting rule: tall screens (width/height <= 0.55) match the width, all others the height.
+    static bool MatchesWidth(int width, int height);
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
     float Scale() const { return scale_; }
