@@ -9,7 +9,7 @@
 #include "game/item_setting.h"
 #include "game/tap_text_setting.h"
 #include "media/screen_fitting.h"
-#include "rooms/room_stand_in.h"
+#include "rooms/rooms_catalog.h"
 #include "screens/game_popups.h"
 #include "screens/screens_catalog.h"
 #include "screens/stand_in_screens.h"
@@ -38,7 +38,7 @@ void RegisterBehaviours() {
     BehaviourRegistry::Register<game::TapTextSetting>("TapTextSetting");
     BehaviourRegistry::Register<game::GetItemController>("GetItemController");
     BehaviourRegistry::Register<game::ItemMaxController>("ItemMaxController");
-    BehaviourRegistry::Register<rooms::RoomStandInController>("RoomStandInController");
+    rooms::RegisterRoomBehaviours();
     BehaviourRegistry::Register<screens::Tutorial1Controller>("Tutorial1Controller");
     BehaviourRegistry::Register<screens::MiniGameController>("MiniGameController");
     BehaviourRegistry::Register<screens::OpenMiniGameController>("OpenMiniGameController");
