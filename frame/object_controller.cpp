@@ -7,10 +7,10 @@ std::shared_ptr<NameTable>& Current() {
     return table;
 }
 
-void Collect(platform::Node* target, NameTable& table) {
+void CollectInto(platform::Node* target, NameTable& table) {
     for (auto& child : target->Children()) {
         table.Put(child->Name(), child.get());
-        Collect(child.get(), table);
+        CollectInto(child.get(), table);
     }
 }
 }  // namespace
@@ -23,7 +23,13 @@ platform::Node* NameTable::Get(const std::string& name) const {
 std::shared_ptr<NameTable> ObjectController::ObjectGO() { return Current(); }
 
 void ObjectController::GetAllGameObject(platform::Node* target) {
-    if (target) Collect(target, *Current());
+    if (target) CollectInto(target, *Current());
+}
+
+std::shared_ptr<NameTable> ObjectController::Collect(platform::Node* target) {
+    auto table = std::make_shared<NameTable>();
+    if (target) CollectInto(target, *table);
+    return table;
 }
 
 void ObjectController::HideDictionary() { Current() = std::make_shared<NameTable>(); }

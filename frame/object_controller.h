@@ -28,6 +28,9 @@ public:
     static void GetAllGameObject(platform::Node* target);
     // Makes a new, empty table current; tables already held are left as they are.
     static void HideDictionary();
+    // A table of its own for one view: every descendant of `target`, as GetAllGameObject collects them.
+    // Views use this so that same-named children of two views never overwrite each other.
+    static std::shared_ptr<NameTable> Collect(platform::Node* target);
 };
 
 }  // namespace sixrooms::frame

@@ -53,9 +53,7 @@ platform::Sequence GameManager::OnActiveLayout() {
     auto& engine = platform::Engine::Get();
     platform::Node* canvas = GetNode()->FindDescendant("CanvasUI");
     if (!canvas) canvas = engine.FindActive("CanvasUI");
-    frame::ObjectController::GetAllGameObject(canvas);
-    GO = frame::ObjectController::ObjectGO();
-    frame::ObjectController::HideDictionary();
+    GO = frame::ObjectController::Collect(canvas);
     room = Named("Room");
     detail = Named("Detail");
     detail2 = Named("Detail2");

@@ -12,8 +12,6 @@ namespace sixrooms::game {
 using state::FlagModel;
 using state::UserData;
 
-std::shared_ptr<frame::NameTable> GetItemController::popupGO;
-std::shared_ptr<frame::NameTable> ItemMaxController::popupGO;
 
 namespace {
 void ShowLarge(platform::Node* node, const std::string& picture) {
@@ -28,8 +26,7 @@ void ShowLarge(platform::Node* node, const std::string& picture) {
 GetItemController::GetItemController() { RegisterOperation("Hide", [this] { Hide(); }); }
 
 platform::Sequence GetItemController::OnActiveLayout() {
-    frame::ObjectController::GetAllGameObject(GetNode());
-    popupGO = frame::ObjectController::ObjectGO();
+    popupGO = frame::ObjectController::Collect(GetNode());
     auto& engine = platform::Engine::Get();
     if (auto* n = engine.FindActive("GameManager")) gameManager = n->GetBehaviour<GameManager>();
     if (auto* n = engine.FindActive("ItemSetting")) itemSetting = n->GetBehaviour<ItemSetting>();
@@ -99,8 +96,7 @@ void GetItemController::Hide() {
 ItemMaxController::ItemMaxController() { RegisterOperation("Hide", [this] { Hide(); }); }
 
 platform::Sequence ItemMaxController::OnActiveLayout() {
-    frame::ObjectController::GetAllGameObject(GetNode());
-    popupGO = frame::ObjectController::ObjectGO();
+    popupGO = frame::ObjectController::Collect(GetNode());
     if (auto* text = popupGO->Get("Text"); text && text->text) {
         text->text->text = frame::Initializer::IsJapanese() ? "アイテムがいっぱいで\n入手できません"
                                                             : "Items are full and can not be obtained";

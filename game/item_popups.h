@@ -22,7 +22,7 @@ public:
     void ItemSynthesis();
     void Hide();
 
-    static std::shared_ptr<frame::NameTable> popupGO;
+    std::shared_ptr<frame::NameTable> popupGO;
     GameManager* gameManager = nullptr;
     ItemSetting* itemSetting = nullptr;
     platform::NodeRef itemImage, itemName;
@@ -36,7 +36,7 @@ public:
     platform::Sequence OnActiveLayout() override;
     void Hide();
 
-    static std::shared_ptr<frame::NameTable> popupGO;
+    std::shared_ptr<frame::NameTable> popupGO;
 };
 
 }  // namespace sixrooms::game

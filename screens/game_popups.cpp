@@ -13,8 +13,7 @@ using state::UserData;
 SimplePopup::SimplePopup() { RegisterOperation("Hide", [this] { Hide(); }); }
 
 platform::Sequence SimplePopup::OnActiveLayout() {
-    frame::ObjectController::GetAllGameObject(GetNode());
-    popupGO = frame::ObjectController::ObjectGO();
+    popupGO = frame::ObjectController::Collect(GetNode());
     OnCollected();
     co_await platform::NextFrame{};
 }

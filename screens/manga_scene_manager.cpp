@@ -36,9 +36,7 @@ void MangaSceneManager::Awake() {
 platform::Sequence MangaSceneManager::OnActiveLayout() {
     platform::Node* canvas = GetNode();
     if (canvas->Name() != "CanvasManga") canvas = canvas->FindDescendant("CanvasManga");
-    frame::ObjectController::GetAllGameObject(canvas);
-    GO = frame::ObjectController::ObjectGO();
-    frame::ObjectController::HideDictionary();
+    GO = frame::ObjectController::Collect(canvas);
 
     Sound::StopAllSound();
     Sound::PlayBGM("manga", 1);
@@ -118,13 +116,11 @@ const char* const SynopsisController::kEnglishText =
     "With the help of a brave little mouse he got away, "
     "and now the two friends drift at sea in a little boat.";
 
-std::shared_ptr<frame::NameTable> SynopsisController::popupGO;
 
 SynopsisController::SynopsisController() { RegisterOperation("Hide", [this] { Hide(); }); }
 
 platform::Sequence SynopsisController::OnActiveLayout() {
-    frame::ObjectController::GetAllGameObject(GetNode());
-    popupGO = frame::ObjectController::ObjectGO();
+    popupGO = frame::ObjectController::Collect(GetNode());
     platform::Node* text = popupGO->Get("Text");
     if (frame::Initializer::language == "Japanese") {
         if (text && text->text) text->text->text = kJapaneseText;

@@ -72,7 +72,7 @@ public:
     static const char* const kEnglishText;
 
     // The popup's named nodes; the overseas sheet (loaded outside Japanese only).
-    static std::shared_ptr<frame::NameTable> popupGO;
+    std::shared_ptr<frame::NameTable> popupGO;
     std::unique_ptr<media::AtlasSprite> atlasSprite;
 };
 

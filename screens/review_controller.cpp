@@ -9,7 +9,6 @@ namespace sixrooms::screens {
 
 using state::UserData;
 
-std::shared_ptr<frame::NameTable> ReviewController::popupGO;
 
 ReviewController::ReviewController() {
     RegisterOperation("OnClickButtonReview", [this] { OnClickButtonReview(); });
@@ -18,8 +17,7 @@ ReviewController::ReviewController() {
 }
 
 platform::Sequence ReviewController::OnActiveLayout() {
-    frame::ObjectController::GetAllGameObject(GetNode());
-    popupGO = frame::ObjectController::ObjectGO();
+    popupGO = frame::ObjectController::Collect(GetNode());
     platform::Node* text = popupGO->Get("Text");
     if (frame::Initializer::language == "Japanese") {
         if (text && text->text) text->text->text = "今後も楽しいアプリを\n提供していく為、\n"

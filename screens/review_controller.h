@@ -26,7 +26,7 @@ public:
     void Hide();
 
     // The popup's named nodes; the overseas sheet (loaded outside Japanese only).
-    static std::shared_ptr<frame::NameTable> popupGO;
+    std::shared_ptr<frame::NameTable> popupGO;
     std::unique_ptr<media::AtlasSprite> atlasSprite;
 };
 

@@ -186,7 +186,6 @@ void LogoAnimationController::EndAnimation() {
     }
 }
 
-std::shared_ptr<frame::NameTable> ContinueController::popupGO;
 
 ContinueController::ContinueController() {
     RegisterOperation("OnClickButtonYes", [this] { OnClickButtonYes(); });
@@ -194,8 +193,7 @@ ContinueController::ContinueController() {
 }
 
 platform::Sequence ContinueController::OnActiveLayout() {
-    frame::ObjectController::GetAllGameObject(GetNode());
-    popupGO = frame::ObjectController::ObjectGO();
+    popupGO = frame::ObjectController::Collect(GetNode());
     bool japanese = frame::Initializer::language == "Japanese";
     if (auto* text = popupGO->Get("Text"); text && text->text) {
         text->text->text = japanese ? "途中までの保存データがあります。\n"

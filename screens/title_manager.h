@@ -86,7 +86,7 @@ public:
     void OnClickButtonNo();
 
     // The popup's named nodes, taken on activation.
-    static std::shared_ptr<frame::NameTable> popupGO;
+    std::shared_ptr<frame::NameTable> popupGO;
 };
 
 }  // namespace sixrooms::screens

@@ -26,9 +26,13 @@ struct TextLabel {
     bool wrap = true;
 };
 
-// Marks the node as a target of pointer hit-testing over its rectangle.
+// Marks the node as a target of pointer hit-testing over its rectangle, or over `box` when set: a part of
+// the rectangle measured from its top-left corner, y down (so a full-canvas layer's box reads in the
+// picture's own coordinates).
 struct HitArea {
     bool enabled = true;
+    bool hasBox = false;
+    Rect box;
 };
 
 }  // namespace platform

@@ -207,11 +207,24 @@ Rect Engine::ScreenRect(const Node& node) const {
     return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
 }
 
+Rect Engine::HitRect(const Node& node) const {
+    if (!node.hitArea || !node.hitArea->hasBox) return ScreenRect(node);
+    Vec3 p = node.WorldPosition();
+    Vec3 s = node.WorldScale();
+    const Rect& b = node.hitArea->box;
+    // The box in the node's local units, y up, about the node's centre.
+    float left = -node.size.x / 2 + b.x, top = node.size.y / 2 - b.y;
+    Vec2 topLeft = viewport_.DesignToScreen(p.x + left * s.x, p.y + top * s.y);
+    Vec2 bottomRight = viewport_.DesignToScreen(p.x + (left + b.w) * s.x, p.y + (top - b.h) * s.y);
+    return {std::min(topLeft.x, bottomRight.x), std::min(topLeft.y, bottomRight.y),
+            std::fabs(bottomRight.x - topLeft.x), std::fabs(bottomRight.y - topLeft.y)};
+}
+
 Node* Engine::HitTest(float x, float y) const {
     auto nodes = ActiveNodesInDrawOrder();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         Node* n = *it;
-        if (n->hitArea && n->hitArea->enabled && ScreenRect(*n).Contains(x, y)) return n;
+        if (n->hitArea && n->hitArea->enabled && HitRect(*n).Contains(x, y)) return n;
     }
     return nullptr;
 }

@@ -81,6 +81,8 @@ public:
     Node* HitTest(float x, float y) const;
     // The node's rectangle on the screen, in pixels.
     Rect ScreenRect(const Node& node) const;
+    // The screen rectangle that takes the node's taps: its hit box when it has one, else ScreenRect.
+    Rect HitRect(const Node& node) const;
 
     // --- Sequences and tweens ---
     // Adds a sequence to the frame loop without running it yet (Behaviour::StartSequence runs it).

@@ -103,7 +103,21 @@ NodePtr TemplateLoader::Build(const nlohmann::json& d) {
         label.wrap = t.value("wrap", true);
         node->text = label;
     }
-    if (d.value("hitArea", false)) node->hitArea = HitArea{};
+    if (d.contains("hitArea")) {
+        auto& h = d["hitArea"];
+        if (h.is_object()) {
+            HitArea area;
+            if (h.contains("box")) {
+                auto& b = h["box"];
+                if (!b.is_array() || b.size() != 4) throw std::runtime_error("hitArea box needs [left, top, w, h]");
+                area.hasBox = true;
+                area.box = {Num(b, 0, 0), Num(b, 1, 0), Num(b, 2, 0), Num(b, 3, 0)};
+            }
+            node->hitArea = area;
+        } else if (h.is_boolean() && h.get<bool>()) {
+            node->hitArea = HitArea{};
+        }
+    }
     node->survivesSceneLoad = d.value("survive", false);
     node->sortOrder = d.value("sortOrder", 0);
     if (d.contains("button")) {

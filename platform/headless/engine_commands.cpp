@@ -16,7 +16,7 @@ Rect ShownPart(const Node& node) {
     auto& engine = Engine::Get();
     auto& vp = engine.GetViewport();
     Rect screen{0, 0, static_cast<float>(vp.ScreenWidth()), static_cast<float>(vp.ScreenHeight())};
-    return engine.ScreenRect(node).Intersect(screen);
+    return engine.HitRect(node).Intersect(screen);
 }
 
 Node* TopmostWhere(const std::function<bool(Node&)>& match) {
@@ -57,9 +57,23 @@ void Describe(Node& node, int depth, std::ostringstream& out) {
 
 }  // namespace
 
+// Whether a tap at the centre of the node's shown part lands on it (or on what it belongs to or holds),
+// as a player's finger would: an empty string, or what covers it.
+std::string CoveredBy(Node& node, const Rect& r) {
+    Node* hit = Engine::Get().HitTest(r.x + r.w / 2, r.y + r.h / 2);
+    if (!hit || !node.hitArea) return "";
+    for (Node* n = hit; n; n = n->Parent())
+        if (n == &node) return "";
+    for (Node* n = &node; n; n = n->Parent())
+        if (n == hit) return "";
+    return hit->Name();
+}
+
 CommandResult TapNode(Node& node, FrameDriver& driver) {
     Rect r = ShownPart(node);
     if (r.Empty()) return CommandResult::Expected(node.Name() + " on the screen", "off the screen");
+    if (auto cover = CoveredBy(node, r); !cover.empty())
+        return CommandResult::Expected("a tap on " + node.Name() + " to reach it", "covered by " + cover);
     QueueAtCentre(r, PointerAction::Down);
     QueueAtCentre(r, PointerAction::Up);
     driver.runFrame();
@@ -106,20 +120,23 @@ void RegisterEngineCommands(ScriptRunner& runner, FrameDriver& driver) {
         return CommandResult::Expected("the game to settle within 60 s", "still busy");
     });
 
-    auto pointerCommand = [&driver](std::vector<PointerAction> actions) {
-        return [&driver, actions](const Args& a) {
+    // A tap must reach its node, as a finger would; press and release alone may land on what covers it.
+    auto pointerCommand = [&driver](std::vector<PointerAction> actions, bool mustReach) {
+        return [&driver, actions, mustReach](const Args& a) {
             std::string why;
             Node* node = ResolveTarget(a[0], why);
             if (!node) return CommandResult::Expected("a shown node " + a[0], why);
             Rect r = ShownPart(*node);
+            if (auto cover = mustReach ? CoveredBy(*node, r) : ""; !cover.empty())
+                return CommandResult::Expected("a tap on " + a[0] + " to reach it", "covered by " + cover);
             for (auto action : actions) QueueAtCentre(r, action);
             driver.runFrame();
             return CommandResult::Ok();
         };
     };
-    runner.Register("tap", 1, 1, pointerCommand({PointerAction::Down, PointerAction::Up}));
-    runner.Register("press", 1, 1, pointerCommand({PointerAction::Down}));
-    runner.Register("release", 1, 1, pointerCommand({PointerAction::Up}));
+    runner.Register("tap", 1, 1, pointerCommand({PointerAction::Down, PointerAction::Up}, true));
+    runner.Register("press", 1, 1, pointerCommand({PointerAction::Down}, false));
+    runner.Register("release", 1, 1, pointerCommand({PointerAction::Up}, false));
 
     runner.Register("tapat", 2, 2, [&driver](const Args& a) {
         Vec2 p = Engine::Get().GetViewport().DesignToScreen(std::stof(a[0]), std::stof(a[1]));

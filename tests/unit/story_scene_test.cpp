@@ -133,7 +133,8 @@ TEST_F(StorySceneTest, SynopsisPopupByLanguage) {
         Frames(3);
         auto* popup = platform::Engine::Get().FindActive("Popup_Synopsis(Clone)");
         ASSERT_NE(popup, nullptr);
-        auto& go = *SynopsisController::popupGO;
+        ASSERT_NE(popup->GetBehaviour<SynopsisController>(), nullptr);
+        auto& go = *popup->GetBehaviour<SynopsisController>()->popupGO;
         EXPECT_EQ(go.Get("Text")->text->text, c.text);
         auto* image = go.Get("Image");
         EXPECT_EQ(image->picture->sheet, c.sheet);

@@ -246,7 +246,9 @@ TEST_F(TitleScreenTest, ReviewPopupPicturesAndTextByLanguage) {
         ASSERT_NE(title, nullptr);
         title->OpenPopupReview();
         Frames(3);
-        auto& go = *screens::ReviewController::popupGO;
+        auto* review = platform::Engine::Get().FindActive("Popup_Review(Clone)");
+        ASSERT_NE(review, nullptr);
+        auto& go = *review->GetBehaviour<screens::ReviewController>()->popupGO;
         EXPECT_EQ(go.Get("Text")->text->text, c.text) << c.language;
         const std::pair<const char*, const char*> pictures[] = {{"Image", "ReviewImage"},
                                                                 {"ButtonReview", "ButtonEvaluation"},
