@@ -29,6 +29,7 @@ void GameManager::ShowTapText(const std::string& _textId) {
     if (!tapTextSetting) return;
     tapTextData = tapTextSetting->GetTapTextData(_textId);
     baseId = _textId;
+    tapTextCount = 0;  // a text shown anew starts its chain from the beginning
     PutTapText(tapTextData);
     if (auto* area = Named("TextArea")) area->SetActive(true);
     if (!tapTextData.se.empty()) media::Sound::PlaySE(tapTextData.se, 1);

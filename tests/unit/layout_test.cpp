@@ -44,6 +44,24 @@ TEST_F(LayoutTest, DeactivatedBeforeItsFrameSkipsTheSetUp) {
     EXPECT_EQ(frame::LayoutController::PendingSetups(), 0);
 }
 
+TEST_F(LayoutTest, TwoOpenViewsWithSameNamedChildrenEachFindTheirOwn) {
+    // Two popups built from one template, and a close-up: each has its own "Text" and "Button".
+    auto* first = Root("Popup(Clone)");
+    auto* firstText = first->CreateChild("Text");
+    auto* second = Root("Popup(Clone)");
+    auto* secondText = second->CreateChild("Text");
+    auto* view = Root("Detail_AppleBox(Clone)");
+    auto* viewButton = view->CreateChild("Panel")->CreateChild("Button");
+    auto firstTable = ObjectController::Collect(first);
+    auto secondTable = ObjectController::Collect(second);
+    auto viewTable = ObjectController::Collect(view);
+    EXPECT_EQ(firstTable->Get("Text"), firstText);
+    EXPECT_EQ(secondTable->Get("Text"), secondText);
+    EXPECT_EQ(viewTable->Get("Button"), viewButton);
+    EXPECT_FALSE(viewTable->Contains("Text"));
+    EXPECT_FALSE(firstTable->Contains("Button"));
+}
+
 TEST_F(LayoutTest, RegistryCollectsDescendantsDepthFirstLaterWins) {
     auto* root = Root("Root");
     auto* a = root->CreateChild("A");

@@ -1,0 +1,24 @@
+#include "rooms/room1/room1_views.h"
+
+namespace sixrooms::rooms {
+
+std::vector<Hotspot> DetailFloorHoleController::Hotspots() {
+    return {{"Key", [this] { UseItemFishingRod(); }}};
+}
+
+std::vector<Refresh> DetailFloorHoleController::Refreshes() const {
+    return {If(Key::UseItemFishingRod, {Off("Key")}), InMiniGame({Off("Key")})};
+}
+
+void DetailFloorHoleController::UseItemFishingRod() {
+    if (!Selected(9)) {
+        ShowText("UseItemFishingRodBefore");
+        return;
+    }
+    UseSelected(9, Key::UseItemFishingRod);
+    GetItemKey();
+}
+
+void DetailFloorHoleController::GetItemKey() { TakeItem(10, Key::GetItemKey, "GetItemKey"); }
+
+}  // namespace sixrooms::rooms

@@ -1,0 +1,152 @@
+#include "rooms/view_controller.h"
+
+#include "frame/click_event.h"
+#include "game/game_manager.h"
+#include "media/sound.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "state/user_data.h"
+
+namespace sixrooms::rooms {
+
+using state::FlagModel;
+using state::FlagModelMiniGame;
+using state::UserData;
+
+Change On(std::string child) { return {Change::Op::On, std::move(child)}; }
+Change Off(std::string child) { return {Change::Op::Off, std::move(child)}; }
+Change Opaque(std::string child) { return {Change::Op::Opaque, std::move(child)}; }
+Change Place(std::string child, platform::Vec3 to) { return {Change::Op::Place, std::move(child), to}; }
+
+Refresh If(Key flag, std::vector<Change> changes) { return {Refresh::Test::Flag, flag, 0, std::move(changes)}; }
+Refresh InMiniGame(std::vector<Change> changes) { return {Refresh::Test::MiniGame, Key::Test, 0, std::move(changes)}; }
+Refresh IfApple(int apple, std::vector<Change> changes) {
+    return {Refresh::Test::Apple, Key::Test, apple, std::move(changes)};
+}
+
+platform::Sequence ViewController::OnActiveLayout() {
+    UserData::isDetail = !IsRoom();
+    roomGO = frame::ObjectController::Collect(GetNode());
+    frame::ObjectController::HideDictionary();
+    if (auto* node = platform::Engine::Get().FindActive("GameManager")) {
+        gameManager = node->GetBehaviour<game::GameManager>();
+    }
+    if (gameManager) gameManager->SetArrow(ArrowCode());
+    BeforeBinding();
+    if (!IsRoom()) {
+        Bind({"ButtonBatsu", [this] { Close(); }, Mode::Always, CloseRefusedDuringAnimation()});
+    }
+    for (const Hotspot& spot : Hotspots()) Bind(spot);
+    if (RefreshesOnActivation()) ChangeImagesByFlag();
+    AfterActivation();
+    activated_ = true;
+    co_await platform::NextFrame{};
+}
+
+void ViewController::OnDestroy() {
+    if (holdsAnimation_) UserData::isAnimation = false;
+    holdsAnimation_ = false;
+}
+
+void ViewController::Bind(const Hotspot& spot) {
+    platform::Node* node = Child(spot.child);
+    if (!node) return;
+    Hotspot row = spot;
+    frame::ClickEvent::SetOnClickEvent(node, [row] {
+        if (row.mode == Mode::Story && UserData::isMiniGame) return;
+        if (row.mode == Mode::MiniGame && !UserData::isMiniGame) return;
+        if (row.refusedDuringAnimation && UserData::isAnimation) return;
+        row.tap();
+    }, false, 0);
+}
+
+platform::Node* ViewController::Child(const std::string& name) const {
+    platform::Node* node = roomGO ? roomGO->Get(name) : nullptr;
+    if (!node) platform::Log::Error(ClassName() + ": no child \"" + name + "\"");
+    return node;
+}
+
+void ViewController::Apply(const Change& change) {
+    platform::Node* node = Child(change.child);
+    if (!node) return;
+    switch (change.op) {
+        case Change::Op::On: node->SetActive(true); break;
+        case Change::Op::Off: node->SetActive(false); break;
+        case Change::Op::Opaque:
+            if (node->picture) node->picture->color = platform::Color{1, 1, 1, 1};
+            break;
+        case Change::Op::Place: node->position = change.to; break;
+    }
+}
+
+void ViewController::ChangeImagesByFlag() {
+    for (const Refresh& test : Refreshes()) {
+        bool holds = false;
+        switch (test.test) {
+            case Refresh::Test::Flag: holds = FlagModel::GetFlag(test.flag); break;
+            case Refresh::Test::MiniGame: holds = UserData::isMiniGame; break;
+            case Refresh::Test::Apple: holds = FlagModelMiniGame::GetFlag(FlagModelMiniGame::Apple(test.apple)); break;
+        }
+        if (!holds) continue;
+        for (const Change& change : test.changes) Apply(change);
+    }
+}
+
+bool ViewController::Selected(int item) { return item != 0 && UserData::selectedItem == item; }
+
+bool ViewController::UseSelected(int item, Key flag) {
+    if (!Selected(item) || !gameManager) return false;
+    gameManager->UseItem(false);
+    FlagModel::SetFlag(flag, true);
+    return true;
+}
+
+bool ViewController::TakeItem(int item, Key flag, const std::string& textId) {
+    if (!gameManager) return false;
+    bool room = false;
+    for (int slot = 1; slot <= game::GameManager::maxItemCount; ++slot) room = room || UserData::GetItemNumber(slot) == 0;
+    if (FlagModel::GetFlag(Key::ItemMax) || !room) {
+        gameManager->IsItemMax();
+        return false;
+    }
+    gameManager->GetItem(item, true);
+    FlagModel::SetFlag(flag, true);
+    gameManager->ShowTapText(textId);
+    ChangeImagesByFlag();
+    return true;
+}
+
+void ViewController::TakeApple(int n) {
+    if (!UserData::isMiniGame || !gameManager) return;
+    if (FlagModelMiniGame::GetFlag(FlagModelMiniGame::Apple(n))) return;
+    gameManager->GetApple(true);
+    FlagModelMiniGame::SetFlag(FlagModelMiniGame::Apple(n), true);
+    ChangeImagesByFlag();
+}
+
+void ViewController::OpenView(const std::string& detailName) {
+    if (gameManager) gameManager->ShowDetail(detailName);
+}
+
+void ViewController::ShowText(const std::string& textId) {
+    if (gameManager) gameManager->ShowTapText(textId);
+}
+
+void ViewController::PlaySE(const std::string& name) { media::Sound::PlaySE(name, 1); }
+
+void ViewController::Close() {
+    if (gameManager) gameManager->HideDetail();
+    PlaySE("pyoko");
+}
+
+void ViewController::BeginAnimation() {
+    UserData::isAnimation = true;
+    holdsAnimation_ = true;
+}
+
+void ViewController::EndAnimation() {
+    UserData::isAnimation = false;
+    holdsAnimation_ = false;
+}
+
+}  // namespace sixrooms::rooms
