@@ -188,3 +188,38 @@ TEST_F(EngineTest, ReparentingRunsActivation) {
 
 }  // namespace
 }  // namespace sixrooms::test
+
+namespace sixrooms::test {
+namespace {
+
+// A full-canvas layer takes taps only over its box, measured from its top-left corner with y down; the
+// rest of its canvas lets taps through to what lies below.
+TEST_F(EngineTest, HitBoxOfAFullCanvasLayer) {
+    auto& engine = platform::Engine::Get();
+    auto* below = Root("Below");
+    below->size = {750, 1334};
+    below->hitArea = platform::HitArea{};
+    auto* layer = Root("Layer");
+    layer->position = {0, 100, 0};
+    layer->size = {750, 820};
+    platform::HitArea area;
+    area.hasBox = true;
+    area.box = {100, 50, 88, 90};
+    layer->hitArea = area;
+    auto& vp = engine.GetViewport();
+    // The box's corners in design units: left -375 + 100, top 100 + 410 - 50.
+    auto at = [&](float x, float y) {
+        platform::Vec2 p = vp.DesignToScreen(x, y);
+        return engine.HitTest(p.x, p.y);
+    };
+    EXPECT_EQ(at(-275 + 44, 460 - 45), layer);
+    EXPECT_EQ(at(-275 + 1, 460 - 1), layer);
+    EXPECT_EQ(at(-275 + 87, 460 - 89), layer);
+    EXPECT_EQ(at(-275 - 2, 460 - 45), below);
+    EXPECT_EQ(at(-275 + 44, 460 + 2), below);
+    EXPECT_EQ(at(-275 + 44, 460 - 92), below);
+    EXPECT_EQ(at(0, 0), below);
+}
+
+}  // namespace
+}  // namespace sixrooms::test
