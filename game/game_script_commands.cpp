@@ -101,6 +101,13 @@ void RegisterGameScreenCommands(platform::ScriptRunner& runner, platform::FrameD
             return CommandResult::Expected("a popup template " + a[0], "none");
         return CommandResult::Ok();
     });
+    // Test set-up: open a close-up of the current room by its detail name ("AppleBox"), as a hotspot would.
+    runner.Register("open detail", 1, 1, [](const Args& a) {
+        auto* gm = GameManager::Current();
+        if (!gm) return CommandResult::Expected("the game screen", "scene " + platform::Engine::Get().SceneName());
+        gm->ShowDetail(a[0]);
+        return CommandResult::Ok();
+    });
     runner.Register("set room", 1, 1, [](const Args& a) {
         UserData::nowRoomNumber = std::stoi(a[0]);
         return CommandResult::Ok();
