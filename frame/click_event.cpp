@@ -4,6 +4,16 @@
 #include "platform/core/log.h"
 
 namespace sixrooms::frame {
+namespace {
+ClickEvent::InputLockQuery gInputLock = nullptr;
+}
+
+void ClickEvent::SetInputLock(InputLockQuery query) {
+    gInputLock = query;
+}
+bool ClickEvent::InputLocked() {
+    return gInputLock && gInputLock();
+}
 
 template <>
 std::string OnPointerClickEvent::ClassName() const { return "OnPointerClickEvent"; }
@@ -60,6 +70,10 @@ void ClickEventBase::MainAction(const platform::PointerEvent&) {
     }
     if (BlackOutController::isBlackOuting) {
         platform::Log::Warning(ClickEvent::kBlackOutLog);
+        return;
+    }
+    if (ClickEvent::InputLocked()) {
+        platform::Log::Warning(ClickEvent::kInputLockLog);
         return;
     }
     if (!enableChainClick) antiChainClickCoroutine = StartSequence(AntiChainClickSequence());

@@ -73,6 +73,12 @@ public:
     static constexpr const char* kAntiChainClickLog = "連続タップ防止";
     static constexpr const char* kAntiHighSpeedClickLog = "高速タップ防止";
     static constexpr const char* kBlackOutLog = "ブラックアウト中のタップ防止";
+    static constexpr const char* kInputLockLog = "入力ロック中のタップ防止";
+
+    // A query the guards also ask (the game screen's time-up lock): true refuses the tap. Null: none.
+    using InputLockQuery = bool (*)();
+    static void SetInputLock(InputLockQuery query);
+    static bool InputLocked();
 
 private:
     template <class Handler>

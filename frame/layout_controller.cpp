@@ -7,6 +7,8 @@
 namespace sixrooms::frame {
 namespace {
 int gPendingSetups = 0;
+// A scene change has been asked for and its fade has not yet reached black.
+bool gSceneChangeRequested = false;
 
 // Counts a set-up as pending for as long as the coroutine frame that holds it lives.
 struct PendingSetup {
@@ -36,7 +38,18 @@ platform::Sequence LayoutController::RunSetup() {
 platform::Sequence LayoutController::OnActiveLayout() { co_await platform::NextFrame{}; }
 
 void LayoutController::ChangeScene(const std::string& sceneName) {
+    // One change at a time: a second one would load beside the first. The request ends with its fade
+    // (a fade cut short leaves no stale request) and the load is pending until the frame's end.
+    bool underWay = (gSceneChangeRequested && BlackOutController::isBlackOuting) ||
+                    platform::Engine::Get().SceneLoadPending();
+    if (underWay) {
+        platform::Log::Warning("scene change to " + sceneName +
+                               " refused: another scene change is under way");
+        return;
+    }
+    gSceneChangeRequested = true;
     BlackOutController::ToBlack([sceneName] {
+        gSceneChangeRequested = false;
         platform::Engine::Get().LoadScene(sceneName);
         BlackOutController::FromBlack();
     });

@@ -2,12 +2,14 @@
 #include "game/game_manager.h"
 
 #include "frame/black_out_controller.h"
+#include "frame/click_event.h"
 #include "media/sound.h"
 #include "platform/core/animator.h"
 #include "platform/core/button.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "services/ad_controller.h"
+#include "state/item_bag.h"
 #include "state/user_data.h"
 
 namespace sixrooms::game {
@@ -17,6 +19,7 @@ using media::Sound;
 using state::UserData;
 
 bool GameManager::isPushReload = false;
+bool GameManager::timeUpLock = false;
 std::unique_ptr<media::AtlasSprite> GameManager::atlasSprite0, GameManager::atlasSprite1, GameManager::atlasSprite2,
     GameManager::atlasSprite3, GameManager::atlasSprite4, GameManager::iconAtlasSprite, GameManager::uiAtlasSprite;
 
@@ -35,7 +38,9 @@ GameManager::GameManager() {
 GameManager* GameManager::Current() { return gCurrent; }
 
 void GameManager::OnDestroy() {
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent != this) return;
+    gCurrent = nullptr;
+    timeUpLock = false;
 }
 
 platform::Node* GameManager::Named(const std::string& name) const { return GO ? GO->Get(name) : nullptr; }
@@ -47,6 +52,8 @@ void GameManager::DestroyChildren(platform::Node* node) {
 
 platform::Sequence GameManager::OnActiveLayout() {
     gCurrent = this;
+    timeUpLock = false;
+    frame::ClickEvent::SetInputLock(&GameManager::InputLocked);
     Sound::StopAllSound();
     Sound::PlayBGM("game", 1);
 
@@ -77,6 +84,8 @@ platform::Sequence GameManager::OnActiveLayout() {
         itemButton[static_cast<size_t>(n)] = node ? node->GetBehaviour<platform::Button>() : nullptr;
         AddButtonEvent(itemButton[static_cast<size_t>(n)], n);
     }
+    // A popup left open by the last visit (one open at time-up) is gone with its screen.
+    UserData::showPopup = false;
     if (UserData::isMiniGame) {
         OpenPopupMiniGame();
     } else if (UserData::GetInt("TutorialFinish") != 1) {
@@ -84,6 +93,7 @@ platform::Sequence GameManager::OnActiveLayout() {
     }
     FirstRoom();
     SetRoom();
+    state::ItemBag::Repair();
     SetItemBagImage();
     if (UserData::GetInt("showHintCount") > 2) {
         services::AdController::ShowInterstitial();
@@ -131,6 +141,12 @@ void GameManager::FirstRoom() {
 }
 
 void GameManager::SetRoom() {
+    if (UserData::nowRoomNumber < 1 || UserData::nowRoomNumber > 6) {
+        // A room kept from a screen that never ran in this process (a stale return flag) is no room.
+        platform::Log::Warning("room " + std::to_string(UserData::nowRoomNumber) +
+                               " is no room: room 1 is shown");
+        UserData::nowRoomNumber = 1;
+    }
     std::string n = std::to_string(UserData::nowRoomNumber);
     if (!platform::Engine::Get().Instantiate("Prefabs/Room" + n + "/Room" + n, room.get())) {
         platform::Log::Error("room " + n + " has no view");
@@ -222,21 +238,32 @@ void GameManager::SetArrow(const std::string& _arrow) {
     if (auto* arrows = Named("ArrowButton")) arrows->SetActive(true);
 }
 
+platform::Node* GameManager::PlacePopup(const std::string& path) {
+    platform::Node* placed = platform::Engine::Get().Instantiate(path, popup.get());
+    if (placed) {
+        UserData::showPopup = true;
+    } else {
+        platform::Log::Error("the popup " + path + " could not be opened");
+    }
+    return placed;
+}
+
+bool GameManager::CoveringPopupOpen() const {
+    return coveringPopup && !coveringPopup->DestroyPending();
+}
+
 void GameManager::OpenPopup() {
     if (notShowPopup) return;
     HidePopup();
-    platform::Engine::Get().Instantiate("Prefabs/Popup/Popup_GetItem", popup.get());
-    UserData::showPopup = true;
+    PlacePopup("Prefabs/Popup/Popup_GetItem");
 }
 
 void GameManager::OpenPopupTutorial() {
-    platform::Engine::Get().Instantiate("Prefabs/Popup/Popup_Tutorial1", popup.get());
-    UserData::showPopup = true;
+    coveringPopup = platform::NodeRef(PlacePopup("Prefabs/Popup/Popup_Tutorial1"));
 }
 
 void GameManager::OpenPopupMiniGame() {
-    platform::Engine::Get().Instantiate("Prefabs/Popup/Popup_MiniGame", popup.get());
-    UserData::showPopup = true;
+    coveringPopup = platform::NodeRef(PlacePopup("Prefabs/Popup/Popup_MiniGame"));
 }
 
 void GameManager::HidePopup() {
@@ -245,7 +272,8 @@ void GameManager::HidePopup() {
 }
 
 bool GameManager::NavigationRefused() const {
-    return UserData::showPopup || isPushReload || UserData::isAnimation || BlackOutController::isBlackOuting;
+    return UserData::showPopup || isPushReload || UserData::isAnimation ||
+           BlackOutController::isBlackOuting || timeUpLock;
 }
 
 void GameManager::OnClickLeftButton() {
@@ -283,7 +311,8 @@ void GameManager::OnClickDownButton() {
 }
 
 void GameManager::OnClickHintButton() {
-    if (UserData::totalTime <= 5 || NavigationRefused()) return;
+    // The mini game has no countdown and no body animation to come back to.
+    if (UserData::isMiniGame || UserData::totalTime <= 5 || NavigationRefused()) return;
     isPushReload = true;
     if (bodyImageAM) {
         UserData::animHash = bodyImageAM->CurrentStateHash();

@@ -58,9 +58,11 @@ public:
     ItemSettingBase itemData;
     int popItemNumber = 0;
     bool notShowPopup = false;
-    void GetItem(int _itemNumber, bool _showPopup);
+    // Whether the item entered the bag (false when all six slots are taken, whatever ItemMax says).
+    bool GetItem(int _itemNumber, bool _showPopup);
     void IsItemMax();
-    void UseItem(bool lostItem);
+    // Whether the selected item was used; only an item a slot really holds is.
+    bool UseItem(bool lostItem);
     void LostItem(int itemNumber);
 
     // --- Tap texts ---
@@ -80,6 +82,9 @@ public:
     void ShowAppleCount();
     void MiniGameClear();
     static int GetPointDigit(int num, int digit);
+    // From time-up until the screen is left, every input of the game screen is refused: the arrows, the
+    // hint button, the bag and the guarded taps of rooms and close-ups.
+    static bool InputLocked() { return timeUpLock; }
 
     // The game screen of the current scene, or null.
     static GameManager* Current();
@@ -95,6 +100,10 @@ private:
     void OnClickItemBag(int _buttonNumber);
     void PutTapText(const TapTextSettingBase& row);
     bool NavigationRefused() const;
+    // Places a popup template under `popup` and marks a popup open, only when the popup was built.
+    platform::Node* PlacePopup(const std::string& path);
+    // The tutorial, the mini game's introduction or its clear popup is open: the bag opens nothing.
+    bool CoveringPopupOpen() const;
     void CountDown();
     void BodyImageStart();
     void AppleFlashing();
@@ -104,6 +113,8 @@ private:
     static void DestroyChildren(platform::Node* node);
     platform::Node* Named(const std::string& name) const;
 
+    static bool timeUpLock;
+    platform::NodeRef coveringPopup;
     float pastTime = 0.7f;
     bool isRead = false;
     platform::NodeRef normalTapTM, iconTapTM;
@@ -113,6 +124,7 @@ private:
     int minute = 0;
     float seconds = 0;
     float oldSeconds = 0;
+    bool digitsShown = false;
     int minuteDigit10 = 0, minuteDigit1 = 0, secondDigit10 = 0, secondDigit1 = 0;
     platform::Animator* bodyImageAM = nullptr;
     int animHash = 0;

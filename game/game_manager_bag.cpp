@@ -2,45 +2,66 @@
 #include "game/game_manager.h"
 #include "platform/core/button.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "state/flag_model.h"
+#include "state/item_bag.h"
 #include "state/user_data.h"
 
 namespace sixrooms::game {
 
 using state::FlagModel;
+using state::ItemBag;
 using state::UserData;
 
-void GameManager::GetItem(int _itemNumber, bool _showPopup) {
+bool GameManager::GetItem(int _itemNumber, bool _showPopup) {
     popItemNumber = _itemNumber;
-    for (int n = 1; n <= maxItemCount; ++n) {
-        if (UserData::GetItemNumber(n) != 0) continue;
-        UserData::SetItemNumber(n, _itemNumber);
-        UserData::SetInt("ItemCount", UserData::GetInt("ItemCount") + 1);
-        if (_showPopup) OpenPopup();
-        SetItemBagImage();
-        break;
+    // The slots decide, not a count or a flag that may have drifted from them.
+    int held = ItemBag::Repair();
+    bool stored = false;
+    if (!ItemBag::IsItemNumber(_itemNumber)) {
+        platform::Log::Error("GetItem: " + std::to_string(_itemNumber) + " is no item number");
+    } else {
+        for (int n = 1; n <= maxItemCount; ++n) {
+            if (UserData::GetItemNumber(n) != 0) continue;
+            UserData::SetItemNumber(n, _itemNumber);
+            UserData::Increment("ItemCount");
+            ++held;
+            stored = true;
+            if (_showPopup) OpenPopup();
+            SetItemBagImage();
+            break;
+        }
     }
     notShowPopup = false;
-    if (UserData::GetInt("ItemCount") == maxItemCount) FlagModel::SetFlag(FlagModel::Key::ItemMax, true);
+    if (held == maxItemCount) FlagModel::SetFlag(FlagModel::Key::ItemMax, true);
+    return stored;
 }
 
 void GameManager::IsItemMax() { platform::Engine::Get().Instantiate("Prefabs/Popup/Popup_ItemMax", popup.get()); }
 
-void GameManager::UseItem(bool lostItem) {
-    if (UserData::selectedItem == 0) return;
+bool GameManager::UseItem(bool lostItem) {
+    if (UserData::selectedItem == 0) return false;
+    if (!ItemBag::Holds(UserData::selectedItem)) {
+        // A selection whose item is not in the bag is dropped; nothing is used.
+        UserData::selectedItem = 0;
+        SetItemBagImage();
+        return false;
+    }
     if (!lostItem) {
         LostItem(UserData::selectedItem);
     } else {
         UserData::selectedItem = 0;
         SetItemBagImage();
     }
+    return true;
 }
 
 void GameManager::LostItem(int itemNumber) {
-    for (int n = 1; n <= maxItemCount; ++n) {
+    ItemBag::Repair();
+    for (int n = 1; ItemBag::IsItemNumber(itemNumber) && n <= maxItemCount; ++n) {
         if (UserData::GetItemNumber(n) != itemNumber) continue;
         UserData::SetItemNumber(n, 0);
-        UserData::SetInt("ItemCount", UserData::GetInt("ItemCount") - 1);
+        UserData::Increment("ItemCount", -1);
         break;
     }
     FlagModel::SetFlag(FlagModel::Key::ItemMax, false);
@@ -75,7 +96,8 @@ void GameManager::AddButtonEvent(platform::Button* _button, int _buttonNumber) {
 }
 
 void GameManager::OnClickItemBag(int _buttonNumber) {
-    if (UserData::isAnimation) return;
+    // Over the tutorial and the mini game's own popups the item popup would destroy them.
+    if (UserData::isAnimation || timeUpLock || CoveringPopupOpen()) return;
     int item = UserData::GetItemNumber(_buttonNumber);
     if (item == 0) {
         UserData::selectedItem = 0;

@@ -46,6 +46,7 @@ void GameManager::SetUpCountdown() {
     totalTime = static_cast<float>(minute) * 60 + seconds;
     if (UserData::totalTime == 0) UserData::totalTime = totalTime;
     oldSeconds = 0;
+    digitsShown = false;
 }
 
 void GameManager::SetUpAppleCounter() {
@@ -60,7 +61,9 @@ void GameManager::CountDown() {
     if (UserData::totalTime < 0) t = 0;
     minute = t / 60;
     seconds = UserData::totalTime - static_cast<float>(minute) * 60;
-    if (static_cast<int>(seconds) != static_cast<int>(oldSeconds)) {
+    // The first frame that counts always draws: a time carried over from the hint screen shows at once.
+    if (!digitsShown || static_cast<int>(seconds) != static_cast<int>(oldSeconds)) {
+        digitsShown = true;
         int s = std::max(0, static_cast<int>(seconds));
         minuteDigit10 = (t / 600) % 10;
         minuteDigit1 = (t / 60) % 10;
@@ -80,6 +83,9 @@ void GameManager::CountDown() {
 }
 
 void GameManager::TimeUp() {
+    // Nothing under the game-over presentation may act; a sequence ending during it does not free input.
+    HidePopup();
+    timeUpLock = true;
     platform::Node* gameOver = Named("GameOverObject");
     if (!gameOver) return;
     gameOver->SetActive(true);
@@ -124,8 +130,7 @@ void GameManager::GetApple(bool _showPopup) {
 }
 
 void GameManager::MiniGameClear() {
-    platform::Engine::Get().Instantiate("Prefabs/Clear", popup.get());
-    UserData::showPopup = true;
+    coveringPopup = platform::NodeRef(PlacePopup("Prefabs/Clear"));
     UserData::SetInt("MinigameClear", 1);
     media::Sound::PlaySE("fanfare", 1);
 }

@@ -54,8 +54,11 @@ void GameManager::ChangeTapText(const std::string& _baseId) {
     PutTapText(tapTextData);
     if (!tapTextData.se.empty()) media::Sound::PlaySE(tapTextData.se, 1);
     if (tapTextData.id == "UseItemLeafContinuation2") {
-        GetItem(4, true);
-        state::FlagModel::SetFlag(state::FlagModel::Key::GetItemLeaf2, true);
+        if (GetItem(4, true)) {
+            state::FlagModel::SetFlag(state::FlagModel::Key::GetItemLeaf2, true);
+        } else {
+            IsItemMax();
+        }
     }
 }
 

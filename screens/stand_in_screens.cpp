@@ -16,7 +16,7 @@ HintManager::HintManager() {
 
 platform::Sequence HintManager::OnActiveLayout() {
     UserData::SetInt("IsHint", 1);
-    UserData::SetInt("showHintCount", UserData::GetInt("showHintCount") + 1);
+    UserData::Increment("showHintCount");
     co_await platform::NextFrame{};
 }
 

@@ -10,6 +10,7 @@
 #include "services/analytics.h"
 #include "services/url.h"
 #include "state/flag_model.h"
+#include "state/mini_game_start.h"
 #include "state/user_data.h"
 
 namespace sixrooms::screens {
@@ -71,6 +72,8 @@ platform::Sequence TitleManager::OnActiveLayout() {
     UserData::totalTime = 0;
     UserData::animHash = 0;
     UserData::animTime = 0;
+    // A selection left from the last game (a key selected at time-up) must not act in the next one.
+    UserData::selectedItem = 0;
     UserData::SetInt("TutorialFinish", 0);
     Sound::StopAllSound();
     Sound::PlayBGM("Title", 1);
@@ -114,12 +117,7 @@ void TitleManager::OnClickContinue() {
 void TitleManager::OnClickMiniGame() {
     if (isLeaving || UserData::GetInt("MiniGameOK") != 1) return;
     Sound::PlaySE("pyoko", 1);
-    UserData::isMiniGame = true;
-    FlagModel::AllDelete();
-    FlagModelMiniGame::AllDelete();
-    UserData::appleCount = 0;
-    // The escape game's progress is gone with its flags: there is no game to continue any more.
-    UserData::SetInt("GameStart", 0);
+    state::StartMiniGame();
     ChangeSceneFromTitle("GameScene");
 }
 

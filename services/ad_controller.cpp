@@ -165,8 +165,7 @@ void AdController::OnApplicationPause(bool isPaused) {
         UserData::SetInt("Twetter", 0);
         return;
     }
-    int count = UserData::GetInt("PausedCount") + 1;
-    UserData::SetInt("PausedCount", count);
+    int count = UserData::Increment("PausedCount");
     platform::Log::Info("<color=red>Tester onResume</color>" + std::to_string(count));
 }
 

@@ -138,7 +138,7 @@ void VideoScript::BannerAdLoadedEvent() {}
 void VideoScript::BannerAdLoadFailedEvent(const platform::AdError&) {}
 
 void VideoScript::BannerAdClickedEvent() {
-    UserData::SetInt("PausedCount", UserData::GetInt("PausedCount") - 1);
+    UserData::Increment("PausedCount", -1);
     if (auto network = network_.lock()) {
         network->DestroyBanner();
         network->LoadBanner(platform::BannerSize::Standard, platform::AdPosition::Bottom);

@@ -1,6 +1,10 @@
 #include "state/user_data.h"
 
+#include <limits>
+
+#include "platform/core/log.h"
 #include "platform/core/store.h"
+#include "state/item_bag.h"
 
 namespace sixrooms::state {
 
@@ -45,6 +49,18 @@ void UserData::SetInt(const std::string& name, int number) {
     if (gStore) gStore->SetInt(name, number);
 }
 
+int UserData::Increment(const std::string& name, int step) {
+    long long sum = static_cast<long long>(GetInt(name)) + step;
+    constexpr long long lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    if (sum < lowest || sum > highest) {
+        sum = sum < lowest ? lowest : highest;
+        platform::Log::Warning("\"" + name + "\" is at the end of its range; it stays at " +
+                               std::to_string(sum));
+    }
+    SetInt(name, static_cast<int>(sum));
+    return static_cast<int>(sum);
+}
+
 std::string UserData::GetString(const std::string& name) {
     if (!gStore) return "";
     return gStore->GetString(name).value_or("");
@@ -64,7 +80,9 @@ void UserData::SetItemNumber(int itemBagNumber, int itemNumber) {
 }
 
 int UserData::GetPlayCount() { return GetInt("PlayCount"); }
-void UserData::SetPlayCount() { SetInt("PlayCount", GetPlayCount() + 1); }
+void UserData::SetPlayCount() {
+    Increment("PlayCount");
+}
 bool UserData::IsGetNoReviewPopup() { return GetInt("GetNoReviewPopup") == 1; }
 void UserData::SetGetNoReviewPopup(bool flag) { SetInt("GetNoReviewPopup", flag ? 1 : 0); }
 
@@ -93,8 +111,7 @@ void UserData::ResetAnswers(const std::string& prefix, int panelCount, int value
 }
 
 void UserData::Initialization() {
-    for (int slot = 1; slot <= 6; ++slot) SetItemNumber(slot, 0);
-    SetInt("ItemCount", 0);
+    ItemBag::Empty();
     ResetAnswers("WitchQuestNumber", 4, 1);
     ResetAnswers("WoodBoxQuestNumber", 4, 1);
     ResetAnswers("WallDoorQuestNumber", 3, 1);

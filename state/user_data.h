@@ -34,6 +34,9 @@ public:
     static void SetFlag(const std::string& progress, bool flag);
     static int GetInt(const std::string& name);
     static void SetInt(const std::string& name, int number);
+    // Adds step to a stored counter, stopping at the ends of the int range rather than overflowing (a
+    // damaged save may hold any value); a clamped sum writes one log line. Returns the value written.
+    static int Increment(const std::string& name, int step = 1);
     static std::string GetString(const std::string& name);
     static void SetString(const std::string& name, const std::string& value);
     static void DeleteAll();

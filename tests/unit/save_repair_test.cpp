@@ -1,0 +1,131 @@
+// Damaged save values: counters at the ends of the int range, bag slots holding no item, and an
+// "ItemCount" that disagrees with the slots.
+#include <climits>
+#include <functional>
+
+#include "game/game_manager.h"
+#include "services/ad_controller.h"
+#include "services/video_script.h"
+#include "state/item_bag.h"
+#include "test_support.h"
+
+namespace sixrooms::test {
+namespace {
+using game::GameManager;
+using state::FlagModel;
+using state::UserData;
+
+class SaveRepairTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        UserData::SetInt("TutorialFinish", 1);
+    }
+    GameManager* OpenGame() {
+        platform::Engine::Get().LoadScene("GameScene");
+        Frames(3);
+        return GameManager::Current();
+    }
+    static void Bag(std::initializer_list<int> items, int count) {
+        int slot = 1;
+        for (int item : items) UserData::SetItemNumber(slot++, item);
+        UserData::SetInt("ItemCount", count);
+    }
+    static std::vector<int> Slots() {
+        std::vector<int> slots;
+        for (int n = 1; n <= 6; ++n) slots.push_back(UserData::GetItemNumber(n));
+        return slots;
+    }
+};
+
+// Each counter through the operation the game raises or lowers it with; at the end of the range it stays.
+TEST_F(SaveRepairTest, CountersStopAtTheEndsOfTheirRange) {
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<void()> count;
+    };
+    const Case cases[] = {
+        {"PlayCount", INT_MAX, [] { UserData::SetPlayCount(); }},
+        {"showHintCount", INT_MAX,
+         [] {
+             platform::Engine::Get().LoadScene("HintScene");
+             Frames(3);
+         }},
+        {"PausedCount", INT_MAX, [] { services::AdController().OnApplicationPause(false); }},
+        {"PausedCount", INT_MIN, [] { services::VideoScript().BannerAdClickedEvent(); }},
+    };
+    for (const auto& c : cases) {
+        UserData::SetInt(c.key, c.stored);
+        LogRecorder log;
+        c.count();
+        EXPECT_EQ(UserData::GetInt(c.key), c.stored) << c.key;
+        int lines = 0;
+        for (auto& line : log.lines) lines += line.find(c.key) != std::string::npos ? 1 : 0;
+        EXPECT_GE(lines, 1) << c.key << ": the clamp is logged";
+    }
+    UserData::SetInt("PlayCount", INT_MAX - 1);
+    UserData::SetPlayCount();
+    EXPECT_EQ(UserData::GetPlayCount(), INT_MAX);
+}
+
+TEST_F(SaveRepairTest, SlotsHoldingNoItemAreEmptiedAndTheCountFollowsTheSlots) {
+    Bag({99, 3, -1, 0, 17, 16}, 7);
+    FlagModel::SetFlag(FlagModel::Key::ItemMax, true);
+    LogRecorder log;
+    auto* gm = OpenGame();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(Slots(), (std::vector<int>{0, 3, 0, 0, 0, 16}));
+    EXPECT_EQ(UserData::GetInt("ItemCount"), 2);
+    int repairs = 0;
+    for (auto& line : log.lines)
+        repairs += line.rfind("bag slot", 0) == 0 || line.rfind("\"ItemCount\"", 0) == 0 ||
+                           line.rfind("the full-bag flag", 0) == 0
+                       ? 1
+                       : 0;
+    EXPECT_EQ(repairs, 5) << "three slots, the count and the flag, one line each";
+    EXPECT_FALSE(FlagModel::GetFlag(FlagModel::Key::ItemMax)) << "two items are no full bag";
+    EXPECT_FALSE(gm->GO->Get("Item_1")->ActiveSelf()) << "an emptied slot shows nothing";
+    // The freed slots take items again, first hole first.
+    EXPECT_TRUE(gm->GetItem(7, false));
+    EXPECT_EQ(Slots(), (std::vector<int>{7, 3, 0, 0, 0, 16}));
+    EXPECT_EQ(UserData::GetInt("ItemCount"), 3);
+}
+
+// ItemMax follows the slots whatever the stored count said.
+TEST_F(SaveRepairTest, ADriftedCountNeitherHidesNorFakesAFullBag) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> bag;
+        int storedCount;
+        bool full;
+    };
+    const Case cases[] = {
+        {"five items counted as two: the sixth fills the bag", {1, 2, 3, 5, 6}, 2, true},
+        {"one item counted as five: the second does not", {1}, 5, false},
+        {"five items counted right", {1, 2, 3, 5, 6}, 5, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Bag(c.bag, c.storedCount);
+        auto* gm = OpenGame();
+        ASSERT_NE(gm, nullptr) << c.name;
+        EXPECT_TRUE(gm->GetItem(10, false)) << c.name;
+        EXPECT_EQ(FlagModel::GetFlag(FlagModel::Key::ItemMax), c.full) << c.name;
+        EXPECT_EQ(UserData::GetInt("ItemCount"), static_cast<int>(c.bag.size()) + 1) << c.name;
+    }
+}
+
+TEST_F(SaveRepairTest, UsingAnItemFromADriftedBagKeepsTheCountTrue) {
+    Bag({4, 5}, INT_MIN);
+    auto* gm = OpenGame();
+    ASSERT_NE(gm, nullptr);
+    UserData::SetInt("ItemCount", INT_MIN);  // drifted again after the screen opened
+    UserData::selectedItem = 5;
+    EXPECT_TRUE(gm->UseItem(false));
+    EXPECT_EQ(Slots(), (std::vector<int>{4, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(UserData::GetInt("ItemCount"), 1);
+}
+
+}  // namespace
+}  // namespace sixrooms::test
