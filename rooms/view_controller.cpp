@@ -103,13 +103,10 @@ bool ViewController::UseSelected(int item, Key flag) {
 
 bool ViewController::TakeItem(int item, Key flag, const std::string& textId) {
     if (!gameManager) return false;
-    bool room = false;
-    for (int slot = 1; slot <= game::GameManager::maxItemCount; ++slot) room = room || UserData::GetItemNumber(slot) == 0;
-    if (FlagModel::GetFlag(Key::ItemMax) || !room) {
+    if (FlagModel::GetFlag(Key::ItemMax) || !gameManager->GetItem(item, true)) {
         gameManager->IsItemMax();
         return false;
     }
-    gameManager->GetItem(item, true);
     FlagModel::SetFlag(flag, true);
     gameManager->ShowTapText(textId);
     ChangeImagesByFlag();
