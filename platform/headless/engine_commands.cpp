@@ -33,6 +33,13 @@ bool IsShownAnywhere(const std::string& name) {
     return false;
 }
 
+// True when some node of the world, shown or not, is called `name`.
+bool ExistsAnywhere(const std::string& name) {
+    for (auto& root : Engine::Get().Roots())
+        if (root->Name() == name || root->FindDescendant(name)) return true;
+    return false;
+}
+
 void QueueAtCentre(const Rect& r, PointerAction action) {
     Engine::Get().QueuePointer({action, r.x + r.w / 2, r.y + r.h / 2});
 }
@@ -175,8 +182,14 @@ void RegisterEngineCommands(ScriptRunner& runner, FrameDriver& driver) {
         std::string got = node->picture ? node->picture->sprite : "";
         return got == a[1] ? CommandResult::Ok() : CommandResult::Expected(a[0] + " showing " + a[1], got.empty() ? "no picture" : got);
     });
+    // Hidden: the node is there but not shown. Absent: no node has that name at all.
     runner.Register("expect hidden", 1, 1, [](const Args& a) {
+        if (!ExistsAnywhere(a[0])) return CommandResult::Expected(a[0] + " hidden", "no node called " + a[0]);
         return !IsShownAnywhere(a[0]) ? CommandResult::Ok() : CommandResult::Expected(a[0] + " hidden", "shown");
+    });
+    runner.Register("expect absent", 1, 1, [](const Args& a) {
+        if (!ExistsAnywhere(a[0])) return CommandResult::Ok();
+        return CommandResult::Expected("no node called " + a[0], IsShownAnywhere(a[0]) ? "shown" : "hidden");
     });
 }
 
