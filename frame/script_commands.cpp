@@ -1,6 +1,7 @@
 #include "frame/script_commands.h"
 
 #include <fstream>
+#include <limits>
 
 #include "frame/black_out_controller.h"
 #include "frame/click_event.h"
@@ -9,6 +10,7 @@
 #include "media/sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/store.h"
+#include "platform/headless/script_number.h"
 #include "state/flag_model.h"
 #include "state/user_data.h"
 
@@ -24,10 +26,24 @@ std::string CheckFlagName(const Args& a) {
     return FlagModel::KeyFromName(a[0]) ? "" : "no progress flag is called " + a[0];
 }
 
-std::string CheckApple(const Args& a) {
-    if (!platform::ScriptRunner::IsInteger(a[0])) return "needs an apple number 1..10";
-    int n = std::stoi(a[0]);
-    return n >= 1 && n <= 10 ? "" : "needs an apple number 1..10";
+constexpr platform::ScriptNumber<int> kApple{1, 10, "an apple number"};
+constexpr platform::ScriptNumber<int> kRoom{0, 6, "a room number"};
+// Whole numbers in the save are ints; a value written as one must fit.
+constexpr platform::ScriptNumber<int> kStoredWhole{std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                                  "a stored whole number"};
+
+std::string CheckApple(const Args& a) { return kApple.Check(a[0]); }
+
+// The value of "set key" and "expect key": the words after the key.
+std::string KeyValue(const Args& a) {
+    std::string value = a[1];
+    for (size_t i = 2; i < a.size(); ++i) value += " " + a[i];
+    return value;
+}
+
+std::string CheckKeyValue(const Args& a) {
+    std::string value = KeyValue(a);
+    return platform::LooksWhole(value) ? kStoredWhole.Check(value) : "";
 }
 
 // The stored value under `key` as script text ("absent" when there is none).
@@ -123,12 +139,11 @@ void RegisterGameCommands(platform::ScriptRunner& runner) {
         return CommandResult::Ok();
     });
     runner.Register("set key", 2, -1, [](const Args& a) {
-        std::string value = a[1];
-        for (size_t i = 2; i < a.size(); ++i) value += " " + a[i];
-        if (platform::ScriptRunner::IsInteger(value)) UserData::SetInt(a[0], std::stoi(value));
+        std::string value = KeyValue(a);
+        if (platform::LooksWhole(value)) UserData::SetInt(a[0], kStoredWhole.Get(value));
         else UserData::SetString(a[0], value);
         return CommandResult::Ok();
-    });
+    }, CheckKeyValue);
     runner.Register("set flag", 1, 1, [](const Args& a) {
         FlagModel::SetFlag(*FlagModel::KeyFromName(a[0]), true);
         return CommandResult::Ok();
@@ -147,31 +162,30 @@ void RegisterGameCommands(platform::ScriptRunner& runner) {
                                                                   : CommandResult::Expected("no flag " + a[0], "set");
     }, CheckFlagName);
     runner.Register("expect apple", 1, 1, [](const Args& a) {
-        bool got = FlagModelMiniGame::GetFlag(FlagModelMiniGame::Apple(std::stoi(a[0])));
+        bool got = FlagModelMiniGame::GetFlag(FlagModelMiniGame::Apple(kApple.Get(a[0])));
         return got ? CommandResult::Ok() : CommandResult::Expected("apple " + a[0], "not collected");
     }, CheckApple);
     runner.Register("expect no apple", 1, 1, [](const Args& a) {
-        bool got = FlagModelMiniGame::GetFlag(FlagModelMiniGame::Apple(std::stoi(a[0])));
+        bool got = FlagModelMiniGame::GetFlag(FlagModelMiniGame::Apple(kApple.Get(a[0])));
         return !got ? CommandResult::Ok() : CommandResult::Expected("no apple " + a[0], "collected");
     }, CheckApple);
     runner.Register("expect room", 1, 1, [](const Args& a) {
-        int want = std::stoi(a[0]);
+        int want = kRoom.Get(a[0]);
         return UserData::nowRoomNumber == want
                    ? CommandResult::Ok()
                    : CommandResult::Expected("room " + a[0], std::to_string(UserData::nowRoomNumber));
-    }, [](const Args& a) { return platform::ScriptRunner::IsInteger(a[0]) ? "" : "needs a room number"; });
+    }, [](const Args& a) { return kRoom.Check(a[0]); });
     runner.Register("expect key", 2, -1, [](const Args& a) {
-        std::string want = a[1];
-        for (size_t i = 2; i < a.size(); ++i) want += " " + a[i];
+        std::string want = KeyValue(a);
         std::string got = StoredText(a[0]);
         // A quoted value is always text, so "" and "5" can be asked for.
         bool quoted = want.size() >= 2 && want.front() == '"' && want.back() == '"';
         if (quoted) want = want.substr(1, want.size() - 2);
         bool match = !quoted && want == "absent"                        ? got == "absent"
-                     : !quoted && platform::ScriptRunner::IsInteger(want) ? got == std::to_string(std::stol(want))
-                                                                          : got == "\"" + want + "\"";
+                     : !quoted && platform::LooksWhole(want) ? got == std::to_string(kStoredWhole.Get(want))
+                                                             : got == "\"" + want + "\"";
         return match ? CommandResult::Ok() : CommandResult::Expected("key " + a[0] + " = " + want, got);
-    });
+    }, CheckKeyValue);
     runner.Register("dump", 1, 1, [](const Args& a) {
         std::ofstream out(a[0]);
         if (!out) return CommandResult::Expected("a writable dump file " + a[0], "cannot open it");

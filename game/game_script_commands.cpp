@@ -6,6 +6,7 @@
 #include "game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/headless/engine_commands.h"
+#include "platform/headless/script_number.h"
 #include "platform/headless/script_runner.h"
 #include "state/user_data.h"
 
@@ -21,9 +22,15 @@ std::string Joined(const Args& a, size_t from = 0) {
     return s;
 }
 
-std::string CheckInts(const Args& a) {
+constexpr platform::ScriptNumber<int> kItem{1, 16, "an item number"};
+constexpr platform::ScriptNumber<int> kItemOrNone{0, 16, "an item number (0: none)"};
+constexpr platform::ScriptNumber<int> kSlot{1, 6, "a bag slot"};
+constexpr platform::ScriptNumber<int> kRoom{1, 6, "a room"};
+constexpr platform::ScriptNumber<double> kSeconds{0, 60 * 60 * 24, "seconds"};
+
+std::string CheckItemsOrNone(const Args& a) {
     for (auto& s : a)
-        if (!platform::ScriptRunner::IsInteger(s)) return "needs whole numbers, got " + s;
+        if (auto problem = kItemOrNone.Check(s); !problem.empty()) return problem;
     return "";
 }
 
@@ -44,37 +51,29 @@ void RegisterGameScreenCommands(platform::ScriptRunner& runner, platform::FrameD
     runner.Register("give", 1, 1, [](const Args& a) {
         auto* gm = GameManager::Current();
         if (!gm) return CommandResult::Expected("the game screen", "scene " + platform::Engine::Get().SceneName());
-        gm->GetItem(std::stoi(a[0]), true);
+        gm->GetItem(kItem.Get(a[0]), true);
         return CommandResult::Ok();
-    }, [](const Args& a) {
-        return platform::ScriptRunner::IsInteger(a[0]) && std::stoi(a[0]) >= 1 && std::stoi(a[0]) <= 16
-                   ? ""
-                   : "needs an item number 1..16";
-    });
+    }, [](const Args& a) { return kItem.Check(a[0]); });
     runner.Register("bag", 1, 1, [&driver](const Args& a) {
-        platform::Node* slot = platform::TopmostShown("ItemButton" + a[0]);
+        platform::Node* slot = platform::TopmostShown("ItemButton" + std::to_string(kSlot.Get(a[0])));
         if (!slot) return CommandResult::Expected("bag slot " + a[0] + " shown", "none");
         return platform::TapNode(*slot, driver);
-    }, [](const Args& a) {
-        return platform::ScriptRunner::IsInteger(a[0]) && std::stoi(a[0]) >= 1 && std::stoi(a[0]) <= 6
-                   ? ""
-                   : "needs a slot 1..6";
-    });
+    }, [](const Args& a) { return kSlot.Check(a[0]); });
     runner.Register("expect bag", 6, 6, [](const Args& a) {
         std::ostringstream got;
         bool same = true;
         for (int n = 1; n <= 6; ++n) {
             int item = UserData::GetItemNumber(n);
             got << (n > 1 ? " " : "") << item;
-            same = same && item == std::stoi(a[static_cast<size_t>(n - 1)]);
+            same = same && item == kItemOrNone.Get(a[static_cast<size_t>(n - 1)]);
         }
         return same ? CommandResult::Ok() : CommandResult::Expected("bag " + Joined(a), got.str());
-    }, CheckInts);
+    }, CheckItemsOrNone);
     runner.Register("expect selected", 1, 1, [](const Args& a) {
-        return UserData::selectedItem == std::stoi(a[0])
+        return UserData::selectedItem == kItemOrNone.Get(a[0])
                    ? CommandResult::Ok()
                    : CommandResult::Expected("selected " + a[0], std::to_string(UserData::selectedItem));
-    }, CheckInts);
+    }, CheckItemsOrNone);
     runner.Register("expect text", 1, -1, [](const Args& a) {
         auto* gm = GameManager::Current();
         auto shown = gm ? gm->ShownTapText() : std::nullopt;
@@ -109,23 +108,20 @@ void RegisterGameScreenCommands(platform::ScriptRunner& runner, platform::FrameD
         return CommandResult::Ok();
     });
     runner.Register("set room", 1, 1, [](const Args& a) {
-        UserData::nowRoomNumber = std::stoi(a[0]);
+        UserData::nowRoomNumber = kRoom.Get(a[0]);
         return CommandResult::Ok();
-    }, [](const Args& a) {
-        return platform::ScriptRunner::IsInteger(a[0]) && std::stoi(a[0]) >= 1 && std::stoi(a[0]) <= 6 ? ""
-                                                                                                        : "needs a room 1..6";
-    });
+    }, [](const Args& a) { return kRoom.Check(a[0]); });
     runner.Register("set time", 1, 1, [](const Args& a) {
-        UserData::totalTime = std::stof(a[0]);
+        UserData::totalTime = static_cast<float>(kSeconds.Get(a[0]));
         return CommandResult::Ok();
-    }, [](const Args& a) { return platform::ScriptRunner::IsNumber(a[0]) ? "" : "needs seconds"; });
+    }, [](const Args& a) { return kSeconds.Check(a[0]); });
     runner.Register("expect time", 1, 1, [](const Args& a) {
-        double want = std::stod(a[0]);
+        double want = kSeconds.Get(a[0]);
         if (std::fabs(UserData::totalTime - want) <= 0.05) return CommandResult::Ok();
         std::ostringstream got;
         got << UserData::totalTime;
         return CommandResult::Expected("time " + a[0], got.str());
-    }, [](const Args& a) { return platform::ScriptRunner::IsNumber(a[0]) ? "" : "needs seconds"; });
+    }, [](const Args& a) { return kSeconds.Check(a[0]); });
     runner.Register("expect popup", 1, 1, [](const Args& a) {
         std::string open = OpenPopupName();
         return open == a[0] ? CommandResult::Ok() : CommandResult::Expected("popup " + a[0], open.empty() ? "none" : open);

@@ -161,11 +161,14 @@ void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
 void Engine::LoadSceneNow(const std::string& name) { DoSceneLoad(name); }
 
 void Engine::DoSceneLoad(const std::string& name) {
-    const nlohmann::json* scene = nullptr;
+    // The new scene is built whole before the current one is touched: a broken file leaves the current
+    // scene, and its name, as they were.
+    std::vector<NodePtr> built;
     try {
-        scene = &TemplateLoader::Load(resourceDir_, "Scenes/" + name);
+        built = TemplateLoader::BuildScene(TemplateLoader::Load(resourceDir_, "Scenes/" + name));
     } catch (const std::exception& e) {
-        Log::Error("scene \"" + name + "\" cannot be loaded: " + e.what());
+        auto file = resourceDir_ / ("Scenes/" + name + ".json");
+        Log::Error("scene " + file.string() + " is not loaded (" + e.what() + "); scene \"" + sceneName_ + "\" stays");
         return;
     }
     auto roots = roots_;
@@ -176,13 +179,7 @@ void Engine::DoSceneLoad(const std::string& name) {
         r->RunDestroy();
     }
     sceneName_ = name;
-    try {
-        std::vector<NodePtr> built;
-        for (auto& d : (*scene)["roots"]) built.push_back(TemplateLoader::Build(d));
-        for (auto& b : built) AddRoot(std::move(b));
-    } catch (const std::exception& e) {
-        Log::Error("scene \"" + name + "\" is broken: " + e.what());
-    }
+    for (auto& b : built) AddRoot(std::move(b));
 }
 
 Node* Engine::Instantiate(const std::string& path, Node* parent) {

@@ -2,6 +2,7 @@
 // Builds node trees from the JSON of view templates and scenes.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,10 @@ public:
     // name and reason when it is missing or malformed.
     static const nlohmann::json& Load(const std::filesystem::path& resourceDir, const std::string& path);
     // A detached node tree built from one node description (behaviours attached but not yet awake).
+    // Throws std::runtime_error naming the node and the fault when the description is unusable.
     static NodePtr Build(const nlohmann::json& description);
+    // The detached root trees of a scene file's "roots"; throws like Build, or when there is no list.
+    static std::vector<NodePtr> BuildScene(const nlohmann::json& scene);
     static void ClearCache();
 };
 

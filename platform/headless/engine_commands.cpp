@@ -8,6 +8,7 @@
 #include "platform/core/button.h"
 #include "platform/core/engine.h"
 #include "platform/core/system.h"
+#include "platform/headless/script_number.h"
 
 namespace platform {
 namespace {
@@ -32,6 +33,13 @@ bool IsShownAnywhere(const std::string& name) {
     return false;
 }
 
+// True when some node of the world, shown or not, is called `name`.
+bool ExistsAnywhere(const std::string& name) {
+    for (auto& root : Engine::Get().Roots())
+        if (root->Name() == name || root->FindDescendant(name)) return true;
+    return false;
+}
+
 void QueueAtCentre(const Rect& r, PointerAction action) {
     Engine::Get().QueuePointer({action, r.x + r.w / 2, r.y + r.h / 2});
 }
@@ -43,9 +51,10 @@ Node* ResolveTarget(const std::string& target, std::string& why) {
     return node;
 }
 
-std::string CheckNumber(const ScriptRunner::Args& a) {
-    return ScriptRunner::IsNumber(a[0]) && std::stod(a[0]) >= 0 ? "" : "needs a number >= 0, got " + a[0];
-}
+// A day of play is far beyond any script; bounding it keeps a typo from running for ever.
+constexpr ScriptNumber<int> kFrameCount{0, 60 * 60 * 60 * 24, "a frame count"};
+constexpr ScriptNumber<double> kSeconds{0, 60 * 60 * 24, "seconds"};
+constexpr ScriptNumber<double> kDesignCoordinate{-1e6, 1e6, "a design coordinate"};
 
 void Describe(Node& node, int depth, std::ostringstream& out) {
     if (!node.ActiveSelf()) return;
@@ -100,15 +109,15 @@ std::string DescribeTree() {
 void RegisterEngineCommands(ScriptRunner& runner, FrameDriver& driver) {
     using Args = ScriptRunner::Args;
     runner.Register("frames", 1, 1, [&driver](const Args& a) {
-        for (long i = 0, n = std::stol(a[0]); i < n; ++i) driver.runFrame();
+        for (int i = 0, n = kFrameCount.Get(a[0]); i < n; ++i) driver.runFrame();
         return CommandResult::Ok();
-    }, [](const Args& a) { return ScriptRunner::IsInteger(a[0]) && std::stol(a[0]) >= 0 ? "" : "needs a frame count"; });
+    }, [](const Args& a) { return kFrameCount.Check(a[0]); });
 
     runner.Register("wait", 1, 1, [&driver](const Args& a) {
-        long n = std::lround(std::ceil(std::stod(a[0]) / driver.step - 1e-6));
+        long n = std::lround(std::ceil(kSeconds.Get(a[0]) / driver.step - 1e-6));
         for (long i = 0; i < n; ++i) driver.runFrame();
         return CommandResult::Ok();
-    }, CheckNumber);
+    }, [](const Args& a) { return kSeconds.Check(a[0]); });
 
     runner.Register("settle", 0, 0, [&driver](const Args&) {
         const long limit = std::lround(60.0 / driver.step);
@@ -139,13 +148,15 @@ void RegisterEngineCommands(ScriptRunner& runner, FrameDriver& driver) {
     runner.Register("release", 1, 1, pointerCommand({PointerAction::Up}, false));
 
     runner.Register("tapat", 2, 2, [&driver](const Args& a) {
-        Vec2 p = Engine::Get().GetViewport().DesignToScreen(std::stof(a[0]), std::stof(a[1]));
+        Vec2 p = Engine::Get().GetViewport().DesignToScreen(static_cast<float>(kDesignCoordinate.Get(a[0])),
+                                                            static_cast<float>(kDesignCoordinate.Get(a[1])));
         Engine::Get().QueuePointer({PointerAction::Down, p.x, p.y});
         Engine::Get().QueuePointer({PointerAction::Up, p.x, p.y});
         driver.runFrame();
         return CommandResult::Ok();
     }, [](const Args& a) {
-        return ScriptRunner::IsNumber(a[0]) && ScriptRunner::IsNumber(a[1]) ? "" : "needs two design coordinates";
+        std::string x = kDesignCoordinate.Check(a[0]);
+        return x.empty() ? kDesignCoordinate.Check(a[1]) : x;
     });
 
     runner.Register("pause", 0, 0, [](const Args&) {
@@ -188,8 +199,14 @@ void RegisterEngineCommands(ScriptRunner& runner, FrameDriver& driver) {
         std::string got = node->picture ? node->picture->sprite : "";
         return got == a[1] ? CommandResult::Ok() : CommandResult::Expected(a[0] + " showing " + a[1], got.empty() ? "no picture" : got);
     });
+    // Hidden: the node is there but not shown. Absent: no node has that name at all.
     runner.Register("expect hidden", 1, 1, [](const Args& a) {
+        if (!ExistsAnywhere(a[0])) return CommandResult::Expected(a[0] + " hidden", "no node called " + a[0]);
         return !IsShownAnywhere(a[0]) ? CommandResult::Ok() : CommandResult::Expected(a[0] + " hidden", "shown");
+    });
+    runner.Register("expect absent", 1, 1, [](const Args& a) {
+        if (!ExistsAnywhere(a[0])) return CommandResult::Ok();
+        return CommandResult::Expected("no node called " + a[0], IsShownAnywhere(a[0]) ? "shown" : "hidden");
     });
 }
 

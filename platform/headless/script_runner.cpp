@@ -1,7 +1,8 @@
 #include "platform/headless/script_runner.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <exception>
+#include <functional>
 #include <ostream>
 #include <sstream>
 
@@ -21,24 +22,21 @@ std::string StripComment(const std::string& line) {
     while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
     return s;
 }
+
+// Runs fn; an exception it throws comes back as its text instead of ending the process.
+std::string Guarded(const std::function<std::string()>& fn) {
+    try {
+        return fn();
+    } catch (const std::exception& e) {
+        return e.what()[0] ? e.what() : "an error without a message";
+    } catch (...) {
+        return "an unknown error";
+    }
+}
 }  // namespace
 
 void ScriptRunner::Register(const std::string& name, int minArgs, int maxArgs, Handler handler, Checker checker) {
     commands_[name] = Command{minArgs, maxArgs, std::move(handler), std::move(checker)};
-}
-
-bool ScriptRunner::IsInteger(const std::string& s) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    std::strtol(s.c_str(), &end, 10);
-    return end && *end == '\0';
-}
-
-bool ScriptRunner::IsNumber(const std::string& s) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
 }
 
 int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::ostream& errors) {
@@ -78,7 +76,7 @@ int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::os
             continue;
         }
         if (cmd.checker) {
-            std::string problem = cmd.checker(args);
+            std::string problem = Guarded([&] { return cmd.checker(args); });
             if (!problem.empty()) {
                 errors << fileName << ":" << number << ": " << name << ": " << problem << "\n";
                 malformed = true;
@@ -89,8 +87,13 @@ int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::os
     }
     if (malformed) return 2;
     for (auto& line : lines) {
-        if (beforeCommand) beforeCommand(line.name);
-        CommandResult result = commands_[line.name].handler(line.args);
+        CommandResult result;
+        std::string thrown = Guarded([&] {
+            if (beforeCommand) beforeCommand(line.name);
+            result = commands_[line.name].handler(line.args);
+            return std::string();
+        });
+        if (!thrown.empty()) result = CommandResult::Fail(line.name + ": " + thrown);
         if (result.kind == CommandResult::Kind::Quit) return 0;
         if (result.kind == CommandResult::Kind::Fail) {
             errors << fileName << ":" << line.number << ": " << result.message << "\n";

@@ -1,6 +1,7 @@
 #pragma once
 // The headless script: one command a line ('#' starts a comment). The whole script is checked before
 // anything runs; then commands run in order. Exit codes: 0 all passed, 1 first failure, 2 malformed.
+// An exception thrown by a checker makes its line malformed; one thrown while a command runs fails it.
 #include <functional>
 #include <istream>
 #include <map>
@@ -39,10 +40,6 @@ public:
 
     // Called with the command's name before it runs (the game notes what the commands before it set off).
     std::function<void(const std::string& name)> beforeCommand;
-
-    // Helpers for checkers.
-    static bool IsInteger(const std::string& s);
-    static bool IsNumber(const std::string& s);
 
 private:
     struct Command {

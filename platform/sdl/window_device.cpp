@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/sprite_atlas.h"
 #include "platform/core/system.h"
+#include "platform/sdl/window_size.h"
 
 namespace platform {
 
@@ -29,15 +30,8 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const std::filesystem::path& da
     }
     std::unique_ptr<WindowDevice> device(new WindowDevice());
     device->sizeFile_ = dataDir / "window.json";
-    int w = 540, h = 960;
-    if (std::ifstream in(device->sizeFile_); in) {
-        auto j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_object() && j.value("w", 0) >= 200 && j.value("h", 0) >= 200) {
-            w = j.value("w", w);
-            h = j.value("h", h);
-        }
-    }
-    device->window_ = SDL_CreateWindow("Six Rooms", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    WindowSize size = ReadWindowSize(device->sizeFile_);
+    device->window_ = SDL_CreateWindow("Six Rooms", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!device->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless";

@@ -23,3 +23,19 @@ expect_equal("a bad argument" "${rc}" 2)
 run_game(rc out err SCRIPT "settle\ntap NoSuchNode\n")
 expect_equal("a tap on nothing" "${rc}" 1)
 expect_match("the tap message" "${err}" "script.txt:2: expected a shown node NoSuchNode")
+
+# "expect hidden" needs the node to be there; "expect absent" needs no node of that name at all.
+run_game(rc out err SCRIPT "settle\nexpect hidden NoSuchNode\n")
+expect_equal("hidden asked of a missing node" "${rc}" 1)
+expect_match("the hidden message" "${err}" "script.txt:2: expected NoSuchNode hidden, got no node called NoSuchNode")
+
+run_game(rc out err SCRIPT "settle\nexpect absent NoSuchNode\n")
+expect_equal("absent asked of a missing node" "${rc}" 0)
+
+run_game(rc out err SCRIPT "settle\nexpect absent TitleText\n")
+expect_equal("absent asked of a shown node" "${rc}" 1)
+expect_match("the shown message" "${err}" "script.txt:2: expected no node called TitleText, got shown")
+
+run_game(rc out err SCRIPT "settle\nexpect absent Image\n")
+expect_equal("absent asked of a hidden node" "${rc}" 1)
+expect_match("the hidden node message" "${err}" "script.txt:2: expected no node called Image, got hidden")
