@@ -4,8 +4,7 @@
 #include "rooms/button_action.h"
 #include "rooms/code_lock.h"
 #include "rooms/picture_only_view.h"
-#include "rooms/room1/room1_views.h"
-#include "rooms/room2/room2_views.h"
+#include "rooms/room_catalogs.h"
 #include "rooms/room_stand_in.h"
 
 namespace sixrooms::rooms {
@@ -21,17 +20,12 @@ void RegisterRoomBehaviours() {
         const LockMember* m = &member;
         BehaviourRegistry::Register(member.className, [m] { return std::make_unique<CodeLockController>(*m); });
     }
-    BehaviourRegistry::Register<Room1Controller>("Room1Controller");
-    BehaviourRegistry::Register<DetailAppleBoxController>("DetailAppleBoxController");
-    BehaviourRegistry::Register<DetailDollController>("DetailDollController");
-    BehaviourRegistry::Register<DetailFloorHoleController>("DetailFloorHoleController");
-    BehaviourRegistry::Register<DetailPictureBirdController>("DetailPictureBirdController");
-    BehaviourRegistry::Register<DetailBirdController>("DetailBirdController");
-    BehaviourRegistry::Register<Room2Controller>("Room2Controller");
-    BehaviourRegistry::Register<DetailPictureDwarfController>("DetailPictureDwarfController");
-    BehaviourRegistry::Register<DetailTableController>("DetailTableController");
-    BehaviourRegistry::Register<DetailDryFlowerController>("DetailDryFlowerController");
-    BehaviourRegistry::Register<DetailBookShelfDoorController>("DetailBookShelfDoorController");
+    RegisterRoom1Behaviours();
+    RegisterRoom2Behaviours();
+    RegisterRoom3Behaviours();
+    RegisterRoom4Behaviours();
+    RegisterRoom5Behaviours();
+    RegisterRoom6Behaviours();
 }
 
 }  // namespace sixrooms::rooms
