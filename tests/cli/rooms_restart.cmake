@@ -1,12 +1,12 @@
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 set(START "settle\nset key TutorialFinish 1\n")
-set(ROOM2 "set key IsHint 1\nset room 2\ngoto GameScene\nsettle\n")
+set(ROOM2 "set key TutorialFinish 1\nset key IsHint 1\nset room 2\ngoto GameScene\nsettle\n")
 
 # A half-entered witch lock is there after the app was killed.
 run_game(rc out err ARGS --language Japanese SCRIPT
   "${START}goto GameScene\nsettle\ntap DoorClose\nsettle\ntap Button1\nframes 4\nexpect key WitchQuestNumber1 2\ncrash\n")
 run_game(rc out err ARGS --language Japanese SCRIPT
-  "settle\nexpect key WitchQuestNumber1 2\ngoto GameScene\nsettle\ntap DoorClose\nsettle\ntap Button1\nframes 4\nexpect key WitchQuestNumber1 3\ntap Button1\nframes 4\nexpect key WitchQuestNumber1 1\n")
+  "settle\nexpect key WitchQuestNumber1 2\nset key TutorialFinish 1\ngoto GameScene\nsettle\ntap DoorClose\nsettle\ntap Button1\nframes 4\nexpect key WitchQuestNumber1 3\ntap Button1\nframes 4\nexpect key WitchQuestNumber1 1\n")
 expect_equal("the lock entry after a kill" "${rc}" 0)
 
 # Killed with the doll's popup up: the mouse comes out on the next visit, and the view can be closed.
