@@ -32,7 +32,6 @@ protected:
         ScreenTest::SetUp();
         Sound::Initialize();
         services::ProductSettings::ResetForTests();
-        services::InstallStandInServices();
         AdController::watchMovie = false;
         // As start-up creates them.
         for (const char* name : {"AdController", "VideoScript"}) {

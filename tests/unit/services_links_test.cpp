@@ -12,7 +12,6 @@
 #include "services/analytics.h"
 #include "services/product_settings.h"
 #include "services/push_notifications.h"
-#include "services/services.h"
 #include "services/share_controller.h"
 #include "services/stand_in_share_sheet.h"
 #include "services/stand_in_view.h"
@@ -31,7 +30,6 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         ProductSettings::ResetForTests();
-        services::InstallStandInServices();
         platform::Device::ResetForTests();
         dataDir =
             std::filesystem::path(::testing::TempDir()) /
