@@ -4,20 +4,21 @@
 #include <iostream>
 #include <regex>
 
+#include "app/wiring.h"
 #include "frame/script_commands.h"
-#include "game/game_script_commands.h"
 #include "frame/startup.h"
+#include "game/game_script_commands.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/sprite_atlas.h"
+#include "platform/core/system.h"
 #include "platform/headless/engine_commands.h"
 #include "platform/headless/offscreen_renderer.h"
+#include "platform/headless/script_runner.h"
 #include "platform/sdl/mixer_audio.h"
-#include "platform/core/system.h"
 #include "platform/sdl/window_device.h"
 #include "platform/services/device.h"
 #include "services/services.h"
-#include "platform/headless/script_runner.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     auto store = sixrooms::frame::Startup::OpenSaveData(dataDir);
     if (!store) return 2;
     platform::Device::SetDataDir(dataDir);
+    sixrooms::app::WireGame();
     sixrooms::frame::Startup::Boot({dataDir, options.resources, options.language});
 
     sixrooms::services::SetVideoOutcome(options.ads);

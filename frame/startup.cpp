@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "frame/behaviour_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/system.h"
@@ -40,7 +39,6 @@ std::unique_ptr<platform::Store> Startup::OpenSaveData(const std::filesystem::pa
 
 void Startup::Boot(const StartupOptions& options) {
     if (!options.language.empty()) platform::System::SetLanguageOverride(options.language);
-    RegisterBehaviours();
     auto& engine = platform::Engine::Get();
     engine.SetResourceDir(options.resourceDir.empty() ? DefaultResourceDir() : options.resourceDir);
     engine.LoadSceneNow("Boot");

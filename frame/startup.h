@@ -22,7 +22,8 @@ public:
     // Opens the log file and the save store in the data folder and hands the store to the game.
     // Returns the store (the caller keeps it alive for the run), or null with a log line on failure.
     static std::unique_ptr<platform::Store> OpenSaveData(const std::filesystem::path& dataDir);
-    // Registers the behaviours, points the engine at the resources and loads the start-up scene.
+    // Points the engine at the resources and loads the start-up scene (the behaviours are registered
+    // by then).
     static void Boot(const StartupOptions& options);
 };
 

@@ -4,22 +4,15 @@
 #include <map>
 
 #include "platform/core/engine.h"
-#include "platform/core/registry.h"
 #include "platform/headless/engine_commands.h"
 #include "platform/headless/script_runner.h"
-#include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/services/service_slot.h"
 #include "services/ad_controller.h"
-#include "services/push_notifications.h"
 #include "services/share_controller.h"
-#include "services/stand_in_banner_network.h"
-#include "services/stand_in_house_ad_network.h"
-#include "services/stand_in_share_sheet.h"
 #include "services/stand_in_video_network.h"
 #include "services/stand_in_view.h"
 #include "services/url.h"
-#include "services/video_script.h"
 
 namespace sixrooms::services {
 namespace {
@@ -76,23 +69,6 @@ ShareController* ShareComponent() {
 }
 
 }  // namespace
-
-void RegisterServiceBehaviours() {
-    platform::BehaviourRegistry::Register<AdController>("AdController");
-    platform::BehaviourRegistry::Register<VideoScript>("VideoScript");
-    platform::BehaviourRegistry::Register<ShareController>("ShareController");
-    InstallStandInServices();
-}
-
-void InstallStandInServices() {
-    platform::ServiceSlot<platform::BannerNetwork>::Use(std::make_shared<StandInBannerNetwork>());
-    platform::ServiceSlot<platform::VideoNetwork>::Use(std::make_shared<StandInVideoNetwork>());
-    platform::ServiceSlot<platform::HouseAdNetwork>::Use(std::make_shared<StandInHouseAdNetwork>());
-    platform::ServiceSlot<platform::ShareService>::Use(std::make_shared<StandInShareSheet>());
-    platform::ServiceSlot<platform::AnalyticsService>::Use(std::make_shared<platform::AnalyticsFile>());
-    platform::ServiceSlot<platform::PushService>::Use(std::make_shared<StandInPushService>());
-    Outcome() = "reward";
-}
 
 void RegisterServiceCommands(platform::ScriptRunner& runner) {
     runner.Register(

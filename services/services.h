@@ -1,5 +1,5 @@
 #pragma once
-// The outside services' hooks into start-up and the headless script.
+// The outside services' hooks into the headless script.
 #include <string>
 
 namespace platform {
@@ -8,12 +8,6 @@ class ScriptRunner;
 
 namespace sixrooms::services {
 
-// Registers the behaviours of the outside services under their class names, and puts fresh stand-ins
-// of the outside services in place (a device with real ones puts those in after this).
-void RegisterServiceBehaviours();
-// Puts fresh stand-ins in every service slot: banner, video and in-house ad networks, share sheet,
-// analytics file and push service. The video outcome goes back to "reward".
-void InstallStandInServices();
 // Adds the script commands that speak of the services:
 //   ads reward|skip|none        what the viewer of a requested video does from now on
 //   ad OPERATION                runs an AdController placement (ShowMovieAd, ShowInterstitial, ...)

@@ -21,21 +21,25 @@ void StandInShareSheet::Share(const std::string& text, const std::string& link,
     platform::Node* root = PlaceStandInView("Prefabs/Services/ShareSheet", "ShareSheet", kOverlaySortOrder,
                                             ScreenAnchor::Mode::FullScreen);
     if (!root) return;
-    root->AddBehaviour<ClosingOverlay>("OnClickShareClose");
     sheet_ = platform::NodeRef(root);
     SetLabel(root, "SharePanel/ShareText", text + link);
     platform::Node* picture = root->Find("SharePanel/SharePicture");
     const auto& dataDir = platform::Device::DataDir();
-    if (picture && !image.empty() && !dataDir.empty()) {
-        if (auto made = platform::FilePicture::Make(image, dataDir / kPreviewFolder)) {
-            // Fit the picture into the frame the template gives, keeping its shape.
-            platform::Vec2 box = picture->size, native = made->nativeSize;
-            float scale = std::min(box.x / native.x, box.y / native.y);
-            picture->size = {native.x * scale, native.y * scale};
-            picture->picture = *made;
-            SetLabel(root, "SharePanel/SharePictureNone", "");
-        }
+    std::optional<platform::Picture> made;
+    if (picture && !image.empty() && !dataDir.empty())
+        made = platform::FilePicture::Make(image, dataDir / kPreviewFolder);
+    if (made) {
+        // Fit the picture into the frame the template gives, keeping its shape.
+        platform::Vec2 box = picture->size, native = made->nativeSize;
+        float scale = std::min(box.x / native.x, box.y / native.y);
+        picture->size = {native.x * scale, native.y * scale};
+        picture->picture = *made;
+        SetLabel(root, "SharePanel/SharePictureNone", "");
     }
+    // The picture is a full screen's worth of pixels: it goes with the sheet.
+    root->AddBehaviour<ClosingOverlay>("OnClickShareClose", [made] {
+        if (made) platform::FilePicture::Release(*made);
+    });
 }
 
 }  // namespace sixrooms::services

@@ -1,6 +1,7 @@
 #include "services/stand_in_video_network.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -41,8 +42,16 @@ public:
         }
     }
 
+    // Runs fn at the overlay's next frame: the network's own work goes on while the game stands still.
+    void Defer(std::function<void(StandInVideoNetwork&)> fn) { asked_.push_back(std::move(fn)); }
+
     void Update() override {
         auto network = network_.lock();
+        if (closed_) return;
+        auto due = std::move(due_);
+        due_.clear();
+        for (auto& fn : due)
+            if (network) fn(*network);
         if (closed_) return;
         if (!network) {
             Close();
@@ -62,15 +71,25 @@ public:
                    elapsed_ >= StandInVideoNetwork::kVideoLength + StandInVideoNetwork::kEndCardLength) {
             Close();
         }
-        if (!closed_) Refresh();
+        if (closed_) return;
+        Refresh();
+        due_ = std::move(asked_);
+        asked_.clear();
     }
 
-    // Ends the video now: the overlay goes and the network says so.
+    // Ends the video now: the overlay goes and the network says so. Work still deferred to the overlay
+    // goes back to the network, which runs it on the game's frames.
     void Close() {
         if (closed_) return;
         closed_ = true;
         platform::Engine::Get().Destroy(GetNode());
-        if (auto network = network_.lock()) network->OverlayClosed(rewarded_);
+        auto network = network_.lock();
+        if (!network) return;
+        for (auto* list : {&due_, &asked_})
+            for (auto& fn : *list) network->Later(std::move(fn));
+        due_.clear();
+        asked_.clear();
+        network->OverlayClosed(rewarded_);
     }
 
 private:
@@ -108,6 +127,8 @@ private:
     WatchOutcome outcome_;
     double elapsed_ = 0;
     bool ended_ = false, closed_ = false;
+    // Deferred work: asked for during this frame, and due at the next update.
+    std::vector<std::function<void(StandInVideoNetwork&)>> asked_, due_;
 };
 
 void StandInVideoNetwork::SetOutcome(WatchOutcome outcome) {
@@ -194,6 +215,13 @@ void StandInVideoNetwork::ClickBanner() {
 }
 
 void StandInVideoNetwork::Later(std::function<void(StandInVideoNetwork&)> fn) {
+    // While an overlay holds the game still, the game's tweens wait: the overlay runs the work instead.
+    if (platform::Node* overlay = Overlay()) {
+        if (auto* shown = overlay->GetBehaviour<VideoAdOverlay>()) {
+            shown->Defer(std::move(fn));
+            return;
+        }
+    }
     std::weak_ptr<StandInVideoNetwork> self = weak_from_this();
     platform::TweenSequence::Create().AppendCallback([self, fn = std::move(fn)] {
         if (auto network = self.lock()) fn(*network);

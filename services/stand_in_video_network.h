@@ -13,7 +13,8 @@
 // What the viewer does is set by the outcome (the command line's and the script's "ads"): watch to the
 // reward, close after kSkipAfter seconds, or there is no video at all. Tapping the close button ends a
 // video at once, before the reward if it has not come yet. Loads complete one frame after they are asked
-// for. The overlays are part of the app: showing one does not send the app to the background.
+// for. An overlay stands for the network's app in front of the game: while it is up the game stands
+// still and the app counts as away (see StandInOverlay).
 #include <functional>
 #include <memory>
 #include <string>

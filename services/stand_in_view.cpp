@@ -1,6 +1,7 @@
 #include "services/stand_in_view.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/system.h"
 
 namespace sixrooms::services {
 
@@ -45,8 +46,26 @@ platform::Node* TopmostOverlay() {
     return nullptr;
 }
 
-ClosingOverlay::ClosingOverlay(const std::string& closeOperation) {
+void StandInOverlay::Cover(bool cover) {
+    if (covering_ == cover) return;
+    covering_ = cover;
+    auto& engine = platform::Engine::Get();
+    if (cover) {
+        engine.HoldInFront(GetNode());
+    } else {
+        engine.ReleaseFront(GetNode());
+    }
+    platform::System::NotifyCovered(cover);
+}
+
+ClosingOverlay::ClosingOverlay(const std::string& closeOperation, std::function<void()> whenGone)
+    : whenGone_(std::move(whenGone)) {
     RegisterOperation(closeOperation, [this] { platform::Engine::Get().Destroy(GetNode()); });
+}
+
+void ClosingOverlay::OnDestroy() {
+    StandInOverlay::OnDestroy();
+    if (auto whenGone = std::move(whenGone_)) whenGone();
 }
 
 }  // namespace sixrooms::services

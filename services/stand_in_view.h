@@ -3,6 +3,7 @@
 // (ads, the share sheet), placed from the view templates under "Prefabs/Services" as roots that survive
 // scene loads. An overlay's root covers the whole screen with a hit area, so the game below gets no taps
 // while it is up.
+#include <functional>
 #include <string>
 
 #include "platform/core/behaviour.h"
@@ -31,14 +32,30 @@ private:
     Mode mode_;
 };
 
-// The behaviour of every stand-in overlay root; `expect overlay NAME` finds overlays by it.
-class StandInOverlay : public platform::Behaviour {};
+// The behaviour of every stand-in overlay root; `expect overlay NAME` finds overlays by it. An overlay
+// stands for another app in front of the game, as on a phone: while it is shown the game stands still
+// (only the overlay runs), and its coming and going are a departure from the app and a return to it.
+class StandInOverlay : public platform::Behaviour {
+public:
+    void OnEnable() override { Cover(true); }
+    void OnDisable() override { Cover(false); }
+    void OnDestroy() override { Cover(false); }
 
-// An overlay that takes itself down when the view's button bound to `closeOperation` is tapped.
+private:
+    void Cover(bool cover);
+    bool covering_ = false;
+};
+
+// An overlay that takes itself down when the view's button bound to `closeOperation` is tapped;
+// `whenGone` runs once it is gone, however that came about.
 class ClosingOverlay : public StandInOverlay {
 public:
-    explicit ClosingOverlay(const std::string& closeOperation);
+    explicit ClosingOverlay(const std::string& closeOperation, std::function<void()> whenGone = {});
     std::string ClassName() const override { return "ClosingOverlay"; }
+    void OnDestroy() override;
+
+private:
+    std::function<void()> whenGone_;
 };
 
 // Places the view template as a root named `name` that survives scene loads, at that drawing order,

@@ -6,13 +6,17 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/headless/silent_audio.h"
+#include <stdexcept>
 
 namespace platform {
 namespace {
 std::unique_ptr<AudioDevice>& Current() {
     static std::unique_ptr<AudioDevice> device;
     return device;
+}
+std::function<std::unique_ptr<AudioDevice>()>& DefaultMaker() {
+    static std::function<std::unique_ptr<AudioDevice>()> maker;
+    return maker;
 }
 
 std::uint64_t ReadLE(const unsigned char* p, int bytes) {
@@ -24,8 +28,13 @@ std::uint64_t ReadLE(const unsigned char* p, int bytes) {
 
 AudioDevice& AudioDevice::Get() {
     auto& d = Current();
-    if (!d) d = std::make_unique<SilentAudioDevice>();
+    if (!d && DefaultMaker()) d = DefaultMaker()();
+    if (!d) throw std::logic_error("no audio device is set up");
     return *d;
+}
+
+void AudioDevice::SetDefault(std::function<std::unique_ptr<AudioDevice>()> maker) {
+    DefaultMaker() = std::move(maker);
 }
 
 void AudioDevice::Use(std::unique_ptr<AudioDevice> device) { Current() = std::move(device); }

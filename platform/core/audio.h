@@ -1,8 +1,10 @@
 #pragma once
 // Audio playback: clips loaded by resource path, one channel per clip, looping, volume, whether a channel
 // still plays, and a global output volume. The window uses the mixer device; headless runs a silent device
-// that keeps the same timing, so what would be heard can be checked.
+// that keeps the same timing, so what would be heard can be checked. Devices live beside the core; the
+// program chooses one.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,9 +31,11 @@ public:
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    // The current device (a silent one until another is set).
+    // The current device: the one set by Use, else one made by the default maker (the program sets it;
+    // without either, Get throws std::logic_error).
     static AudioDevice& Get();
     static void Use(std::unique_ptr<AudioDevice> device);
+    static void SetDefault(std::function<std::unique_ptr<AudioDevice>()> maker);
 
     // Loads "<resources>/<path>.ogg" (cached); an empty clip when there is none.
     virtual std::shared_ptr<AudioClip> Load(const std::string& path) = 0;

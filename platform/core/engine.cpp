@@ -77,6 +77,7 @@ void Engine::Shutdown() {
 }
 
 void Engine::Tick(float unscaledDt) {
+    if (HeldInFront()) return TickFront(unscaledDt);
     ++frame_;
     dt_ = unscaledDt * timeScale;
     time_ += dt_;
@@ -94,6 +95,42 @@ void Engine::Tick(float unscaledDt) {
         pendingScene_.clear();
         DoSceneLoad(name);
     }
+    FlushDestroyed();
+    if (onFrameEnd) onFrameEnd();
+}
+
+void Engine::HoldInFront(Node* root) {
+    if (root && !InFront(root)) front_.emplace_back(root);
+}
+
+void Engine::ReleaseFront(Node* root) {
+    std::erase_if(front_, [root](const NodeRef& ref) { return !ref || ref.get() == root; });
+}
+
+bool Engine::HeldInFront() const {
+    return std::any_of(front_.begin(), front_.end(),
+                       [](const NodeRef& ref) { return ref && ref->ActiveSelf(); });
+}
+
+bool Engine::InFront(const Node* node) const {
+    while (node && node->Parent()) node = node->Parent();
+    return std::any_of(front_.begin(), front_.end(),
+                       [node](const NodeRef& ref) { return ref.get() == node; });
+}
+
+void Engine::TickFront(float unscaledDt) {
+    dt_ = unscaledDt * timeScale;
+    while (!pointerQueue_.empty()) {
+        auto input = pointerQueue_.front();
+        pointerQueue_.pop_front();
+        DispatchPointer(input);
+    }
+    ForEachShownBehaviour([this](Behaviour& b) {
+        if (InFront(b.GetNode())) UpdateOne(b);
+    });
+    ForEachShownBehaviour([this](Behaviour& b) {
+        if (InFront(b.GetNode())) b.AnimationUpdate(dt_);
+    });
     FlushDestroyed();
     if (onFrameEnd) onFrameEnd();
 }
@@ -276,15 +313,17 @@ void Engine::ForEachShownBehaviour(const std::function<void(Behaviour&)>& fn) {
     }
 }
 
+void Engine::UpdateOne(Behaviour& b) {
+    if (!b.started_) {
+        b.started_ = true;
+        b.Start();
+        if (!b.GetNode()->ActiveInHierarchy()) return;
+    }
+    b.Update();
+}
+
 void Engine::RunUpdates() {
-    ForEachShownBehaviour([](Behaviour& b) {
-        if (!b.started_) {
-            b.started_ = true;
-            b.Start();
-            if (!b.GetNode()->ActiveInHierarchy()) return;
-        }
-        b.Update();
-    });
+    ForEachShownBehaviour(&Engine::UpdateOne);
 }
 
 std::shared_ptr<SequenceRunner> Engine::AddRunner(Sequence sequence, Behaviour* owner) {

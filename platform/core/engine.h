@@ -90,6 +90,16 @@ public:
     bool AnySequenceRunning() const;
     TweenManager& Tweens() { return tweens_; }
 
+    // --- Another app in front ---
+    // While a root is held in front (another app drawn over this one, such as a full-screen ad), the
+    // rest of the world stands still as in the background: a frame dispatches input, runs the updates and
+    // animation of the front roots only, with the frame's time as theirs, then destruction and drawing.
+    // No game time passes and no frame is counted; sequences, tweens and a requested scene load wait.
+    void HoldInFront(Node* root);
+    void ReleaseFront(Node* root);
+    // True while a root held in front is shown.
+    bool HeldInFront() const;
+
     // Called once per frame after the destruction phase (the device draws there).
     std::function<void()> onFrameEnd;
 
@@ -101,9 +111,13 @@ private:
     void DispatchPointer(const PointerInput& input);
     // Calls fn for every enabled, awake behaviour of every shown node, in drawing order.
     void ForEachShownBehaviour(const std::function<void(Behaviour&)>& fn);
+    static void UpdateOne(Behaviour& b);
     void RunUpdates();
     void RunSequences();
     void RunAnimation();
+    // A frame while a root is held in front.
+    void TickFront(float unscaledDt);
+    bool InFront(const Node* node) const;
     void FlushDestroyed();
     void DoSceneLoad(const std::string& name);
 
@@ -119,6 +133,7 @@ private:
     NodeRef hovered_;    // the node that took the last enter
     Viewport viewport_;
     TweenManager tweens_;
+    std::vector<NodeRef> front_;  // roots held in front
     std::int64_t frame_ = 0;
     double time_ = 0;
     float dt_ = 0;

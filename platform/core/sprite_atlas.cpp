@@ -94,4 +94,38 @@ std::shared_ptr<const SpriteSheet> SpriteAtlas::Load(const std::string& sheetPat
 
 void SpriteAtlas::ClearCache() { State().cache.clear(); }
 
+namespace {
+struct UnloadListeners {
+    int nextId = 1;
+    std::map<int, SpriteAtlas::UnloadListener> listeners;
+};
+// Kept for the whole process, so devices torn down at exit can still unregister.
+UnloadListeners& Listeners() {
+    static auto* listeners = new UnloadListeners();
+    return *listeners;
+}
+}  // namespace
+
+void SpriteAtlas::Unload(const std::string& sheetPath) {
+    auto& s = State();
+    auto it = s.cache.find(sheetPath);
+    if (it == s.cache.end()) return;
+    auto sheet = it->second;
+    s.cache.erase(it);
+    if (!sheet) return;
+    auto listeners = Listeners().listeners;
+    for (auto& [id, fn] : listeners) fn(sheet->pages);
+}
+
+int SpriteAtlas::AddUnloadListener(UnloadListener listener) {
+    auto& l = Listeners();
+    int id = l.nextId++;
+    l.listeners[id] = std::move(listener);
+    return id;
+}
+
+void SpriteAtlas::RemoveUnloadListener(int id) {
+    Listeners().listeners.erase(id);
+}
+
 }  // namespace platform

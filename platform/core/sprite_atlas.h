@@ -2,6 +2,7 @@
 // Baked sprite sheets: the index the build writes for each sheet (pages and where each picture lies on
 // them and on its drawing canvas), loaded by sheet path and cached.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +44,12 @@ public:
     // no baked index.
     static std::shared_ptr<const SpriteSheet> Load(const std::string& sheetPath);
     static void ClearCache();
+    // Forgets a loaded sheet and tells the unload listeners its pages, so that drawing devices free what
+    // they decoded of them. Nothing happens for a sheet that is not loaded.
+    static void Unload(const std::string& sheetPath);
+    using UnloadListener = std::function<void(const std::vector<std::filesystem::path>& pages)>;
+    static int AddUnloadListener(UnloadListener listener);
+    static void RemoveUnloadListener(int id);
 };
 
 }  // namespace platform

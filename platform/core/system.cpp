@@ -1,5 +1,6 @@
 #include "platform/core/system.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@ std::optional<std::string>& Override() {
 }
 struct PauseState {
     bool paused = false;
+    int covers = 0;
     int nextId = 1;
     std::map<int, std::function<void(bool)>> listeners;
 };
@@ -61,14 +63,31 @@ int System::AddPauseListener(std::function<void(bool)> listener) {
 
 void System::RemovePauseListener(int id) { Pause().listeners.erase(id); }
 
-void System::NotifyPause(bool paused) {
+namespace {
+// Applies a change of the pause or cover state and tells the listeners when being in front changed.
+void Change(const std::function<void(PauseState&)>& change) {
     auto& s = Pause();
-    if (s.paused == paused) return;
-    s.paused = paused;
+    bool wasInFront = System::InFront();
+    change(s);
+    bool inFront = System::InFront();
+    if (inFront == wasInFront) return;
     auto listeners = s.listeners;
-    for (auto& [id, fn] : listeners) fn(paused);
+    for (auto& [id, fn] : listeners) fn(!inFront);
+}
+}  // namespace
+
+void System::NotifyPause(bool paused) {
+    Change([paused](PauseState& s) { s.paused = paused; });
 }
 
 bool System::Paused() { return Pause().paused; }
+
+void System::NotifyCovered(bool covered) {
+    Change([covered](PauseState& s) { s.covers = std::max(0, s.covers + (covered ? 1 : -1)); });
+}
+
+bool System::InFront() {
+    return !Pause().paused && Pause().covers == 0;
+}
 
 }  // namespace platform

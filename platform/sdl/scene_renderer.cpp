@@ -17,9 +17,11 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("font engine failed: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    unloadListener_ = SpriteAtlas::AddUnloadListener([this](const auto& pages) { FreePages(pages); });
 }
 
 SceneRenderer::~SceneRenderer() {
+    SpriteAtlas::RemoveUnloadListener(unloadListener_);
     for (auto& [path, tex] : pages_)
         if (tex) SDL_DestroyTexture(tex);
     for (auto& [key, t] : texts_)
@@ -70,6 +72,15 @@ SDL_Texture* SceneRenderer::PageTexture(const std::filesystem::path& page) {
     }
     pages_[key] = tex;
     return tex;
+}
+
+void SceneRenderer::FreePages(const std::vector<std::filesystem::path>& pages) {
+    for (const auto& page : pages) {
+        auto it = pages_.find(page.string());
+        if (it == pages_.end()) continue;
+        if (it->second) SDL_DestroyTexture(it->second);
+        pages_.erase(it);
+    }
 }
 
 void SceneRenderer::Draw(Engine& engine) {

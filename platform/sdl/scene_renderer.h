@@ -35,6 +35,7 @@ private:
     void DrawPicture(const Node& node, const SDL_FRect& rect, float angle);
     void DrawText(const Node& node, const SDL_FRect& rect, float scale);
     SDL_Texture* PageTexture(const std::filesystem::path& page);
+    void FreePages(const std::vector<std::filesystem::path>& pages);
     TTF_Font* Font(int pixelSize);
     TextLines& Lines(const TextLabel& label, int pixelSize, float width);
 
@@ -42,6 +43,7 @@ private:
     std::map<std::string, SDL_Texture*> pages_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::string, TextLines> texts_;
+    int unloadListener_ = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/sprite_atlas.h"
 
 namespace platform {
 
@@ -72,6 +73,16 @@ std::optional<Picture> FilePicture::Make(const std::filesystem::path& png,
     picture.sprite = kSprite;
     picture.nativeSize = *size;
     return picture;
+}
+
+void FilePicture::Release(const Picture& picture) {
+    // Only what Make wrote: a folder holding the one index, never a baked sheet.
+    std::filesystem::path folder(picture.sheet);
+    if (picture.sprite != kSprite || !folder.is_absolute()) return;
+    SpriteAtlas::Unload(picture.sheet);
+    std::error_code ec;
+    if (std::filesystem::remove(folder / (folder.filename().string() + "@1x.json"), ec))
+        std::filesystem::remove(folder, ec);
 }
 
 }  // namespace platform

@@ -17,6 +17,9 @@ public:
     // readable PNG. The index goes to a new folder under `workDir`; older ones there are removed.
     static std::optional<Picture> Make(const std::filesystem::path& png,
                                        const std::filesystem::path& workDir);
+    // Frees what was decoded of a picture from Make and removes its index folder; the picture draws
+    // nothing afterwards.
+    static void Release(const Picture& picture);
     // Width and height of a PNG file from its header, or null when it is not a PNG.
     static std::optional<Vec2> PngSize(const std::filesystem::path& png);
 };

@@ -173,6 +173,61 @@ TEST_F(EngineTest, SceneLoadKeepsOnlySurvivors) {
     EXPECT_EQ(Engine::Get().SceneName(), "TwoRoots");
 }
 
+// Counts the frames it is updated and animated in, and the time it was given.
+class FrameCounter : public platform::Behaviour {
+public:
+    std::string ClassName() const override { return "FrameCounter"; }
+    void Update() override {
+        ++updates;
+        seconds += Engine::Get().DeltaTime();
+    }
+    void AnimationUpdate(float) override { ++animations; }
+    int updates = 0, animations = 0;
+    double seconds = 0;
+};
+
+TEST_F(EngineTest, ARootHeldInFrontRunsAloneWhileTheRestStandsStill) {
+    auto& engine = Engine::Get();
+    auto* gameRoot = Root("Game");
+    gameRoot->survivesSceneLoad = true;
+    auto* game = gameRoot->AddBehaviour<FrameCounter>();
+    int delayed = 0, tweened = 0;
+    game->Invoke([&] { ++delayed; }, 0.5);
+    platform::TweenSequence::Create().AppendInterval(0.5f).AppendCallback([&] { ++tweened; });
+    Frames(6);
+    auto* front = Root("Front");
+    auto* ad = front->CreateChild("Ad")->AddBehaviour<FrameCounter>();
+    engine.HoldInFront(front);
+    engine.Tick(1.f / 60);
+    double time = engine.Time();
+    std::int64_t frame = engine.FrameCount();
+    engine.SetResourceDir(SIXROOMS_FIXTURE_DIR);
+    engine.LoadScene("TwoRoots");
+    Frames(60);
+    EXPECT_EQ(game->updates, 6);
+    EXPECT_EQ(game->animations, 6);
+    EXPECT_EQ(delayed + tweened, 0);
+    EXPECT_EQ(engine.Time(), time);
+    EXPECT_EQ(engine.FrameCount(), frame);
+    EXPECT_TRUE(engine.SceneLoadPending());
+    EXPECT_EQ(ad->updates, 61);
+    EXPECT_EQ(ad->animations, 61);
+    EXPECT_NEAR(ad->seconds, 61.0 / 60, 1e-4);
+
+    // Hidden, the front root holds nothing; destroyed, it lets go for good.
+    front->SetActive(false);
+    EXPECT_FALSE(engine.HeldInFront());
+    front->SetActive(true);
+    EXPECT_TRUE(engine.HeldInFront());
+    engine.Destroy(front);
+    Frames(1);  // still held in the frame it goes
+    EXPECT_EQ(game->updates, 6);
+    Frames(30);
+    EXPECT_EQ(delayed, 1);
+    EXPECT_EQ(tweened, 1);
+    EXPECT_EQ(engine.SceneName(), "TwoRoots");
+}
+
 TEST_F(EngineTest, ReparentingRunsActivation) {
     auto* hidden = Root("Hidden");
     hidden->SetActive(false);

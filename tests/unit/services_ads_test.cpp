@@ -2,10 +2,13 @@
 // background, on the stand-in networks.
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
+#include "game/game_manager.h"
 #include "media/sound.h"
 #include "platform/core/button.h"
 #include "platform/services/service_slot.h"
+#include "platform/services/share.h"
 #include "services/ad_controller.h"
 #include "services/product_settings.h"
 #include "services/services.h"
@@ -23,28 +26,12 @@ using services::StandInVideoNetwork;
 using state::UserData;
 using Lines = std::vector<std::string>;
 
-// What the game screen does on every frame with the return-from-background flag.
-class GameScreenCheck : public platform::Behaviour {
-public:
-    std::string ClassName() const override { return "GameScreenCheck"; }
-    void Update() override {
-        if (UserData::GetInt("pause") != 1) return;
-        if (UserData::GetInt("PausedCount") > 2) {
-            AdController::ShowInterstitial();
-            UserData::SetInt("PausedCount", 0);
-        }
-        UserData::SetInt("pause", 0);
-    }
-};
-
-class AdsTest : public GameTest {
+class AdsTest : public ScreenTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        Sound::ResetForTests();
+        ScreenTest::SetUp();
         Sound::Initialize();
         services::ProductSettings::ResetForTests();
-        services::InstallStandInServices();
         AdController::watchMovie = false;
         // As start-up creates them.
         for (const char* name : {"AdController", "VideoScript"}) {
@@ -61,9 +48,18 @@ protected:
     }
     void TearDown() override {
         if (platform::System::Paused()) platform::System::NotifyPause(false);
-        GameTest::TearDown();
-        Sound::ResetForTests();
+        ScreenTest::TearDown();
     }
+    // The real game screen, its countdown running.
+    static game::GameManager& OpenGameScreen() {
+        UserData::SetInt("TutorialFinish", 1);
+        platform::Engine::Get().LoadScene("GameScene");
+        Frames(3);
+        game::GameManager* screen = game::GameManager::Current();
+        if (!screen) throw std::runtime_error("the game screen did not open");
+        return *screen;
+    }
+    int Interstitials() const { return log.Count("Tester インステ表示"); }
     static StandInVideoNetwork& Video() {
         return *dynamic_cast<StandInVideoNetwork*>(platform::ServiceSlot<platform::VideoNetwork>::Get());
     }
@@ -208,22 +204,26 @@ TEST_F(AdsTest, InterstitialStopsTheSoundRestartsGameMusicAndLoadsTheNext) {
 }
 
 TEST_F(AdsTest, EveryThirdReturnToTheGameScreenBringsOneInterstitial) {
-    Root("GameScreen")->AddBehaviour<GameScreenCheck>();
-    auto interstitials = [this] {
-        return std::count(log.lines.begin(), log.lines.end(), "Tester インステ表示");
-    };
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        for (int n = 1; n <= 3; ++n) {
-            ReturnFromBackground();
-            EXPECT_EQ(log.Count("<color=red>Tester onResume</color>" + std::to_string(n)), round) << n;
-            EXPECT_EQ(interstitials(), round - 1 + (n == 3 ? 1 : 0)) << n;
-            EXPECT_EQ(UserData::GetInt("PausedCount"), n == 3 ? 0 : n) << n;
-            EXPECT_EQ(UserData::GetInt("pause"), 0) << n;
-        }
-        Seconds(StandInVideoNetwork::kInterstitialLength + 0.1);
+    OpenGameScreen();
+    for (int n = 1; n <= 3; ++n) {
+        ReturnFromBackground();
+        EXPECT_EQ(log.Count("<color=red>Tester onResume</color>" + std::to_string(n)), 1) << n;
+        EXPECT_EQ(Interstitials(), n == 3 ? 1 : 0) << n;
+        EXPECT_EQ(UserData::GetInt("PausedCount"), n == 3 ? 0 : n) << n;
     }
-    EXPECT_EQ(log.Count("<color=red>onPause</color>"), 6);
+    // The interstitial takes the player away in turn, and its return is the first since it: two more
+    // returns bring the next one.
+    EXPECT_EQ(Overlay(), "InterstitialAd");
+    Seconds(StandInVideoNetwork::kInterstitialLength + 0.1);
+    EXPECT_EQ(Overlay(), "");
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 1);
+    EXPECT_EQ(UserData::GetInt("pause"), 0);
+    ReturnFromBackground();
+    EXPECT_EQ(Interstitials(), 1);
+    ReturnFromBackground();
+    EXPECT_EQ(Interstitials(), 2);
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 0);
+    EXPECT_EQ(log.Count("<color=red>onPause</color>"), 7);
 }
 
 TEST_F(AdsTest, TwetterSkipsTheCountOfOneReturn) {
@@ -238,22 +238,85 @@ TEST_F(AdsTest, TwetterSkipsTheCountOfOneReturn) {
 }
 
 TEST_F(AdsTest, AReturnAfterARewardDoesNotBringAnInterstitialByItself) {
+    OpenGameScreen();
     UserData::SetInt("PausedCount", 2);
-    // On the hint screen: the video takes the app away, as on a phone, and the reward comes meanwhile.
+    // The video takes the player away, and the reward comes before the return.
     AdController::ShowMovieAd();
-    Frames(1);
-    platform::System::NotifyPause(true);
     Seconds(StandInVideoNetwork::kVideoLength + StandInVideoNetwork::kEndCardLength + 0.5);
     ASSERT_TRUE(AdController::watchMovie);
-    platform::System::NotifyPause(false);
+    EXPECT_EQ(Overlay(), "");
     EXPECT_EQ(UserData::GetInt("PausedCount"), 3);  // the return is counted ...
-    Root("GameScreen")->AddBehaviour<GameScreenCheck>();
-    Frames(2);
-    EXPECT_EQ(log.Count("Tester インステ表示"), 0);  // ... but the reward had cleared "pause"
-    EXPECT_EQ(UserData::GetInt("PausedCount"), 3);
+    EXPECT_EQ(Interstitials(), 0);                  // ... but the reward had cleared "pause"
     ReturnFromBackground();
-    EXPECT_EQ(log.Count("Tester インステ表示"), 1);
+    EXPECT_EQ(Interstitials(), 1);
     EXPECT_EQ(UserData::GetInt("PausedCount"), 0);
+}
+
+TEST_F(AdsTest, OverlaysHoldTheGameScreenStillAndCountAsATripAway) {
+    struct Case {
+        std::string overlay;
+        std::function<void()> show;
+        std::string closeButton;  // "": it closes by itself
+        int pausedCountAfter;     // from 1 before
+        int pauseAfterReturn;     // "pause" at the return, before the game screen looks
+    };
+    const Case cases[] = {
+        {"VideoAd", &AdController::ShowMovieAd, "", 2, 0},  // the reward clears "pause"
+        {"InterstitialAd", &AdController::ShowInterstitial, "", 1, 1},
+        {"HouseAd", &AdController::ShowCompanyAd, "HouseAdClose", 2, 1},
+        {"ShareSheet",
+         [] { platform::ServiceSlot<platform::ShareService>::Get()->Share("text", "link", {}); },
+         "ShareClose", 1, 1},
+    };
+    OpenGameScreen();
+    auto& engine = platform::Engine::Get();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overlay);
+        UserData::SetInt("PausedCount", 1);
+        UserData::SetInt("Twetter", c.overlay == "ShareSheet" ? 1 : 0);  // as the share button sets it
+        UserData::SetInt("pause", 0);
+        UserData::totalTime = 100;
+        c.show();
+        EXPECT_EQ(UserData::GetInt("pause"), 1);  // the departure
+        double time = engine.Time();
+        // Longer than any overlay's own countdown: those close by themselves meanwhile.
+        for (int frame = 0; frame < 12 * 60 && Overlay() == c.overlay; ++frame) Frames(1);
+        if (!c.closeButton.empty()) {
+            ASSERT_EQ(Overlay(), c.overlay);
+            TapAt(*engine.FindActive(c.closeButton));
+        }
+        ASSERT_EQ(Overlay(), "");
+        EXPECT_EQ(engine.Time(), time);
+        EXPECT_EQ(UserData::totalTime, 100);
+        EXPECT_EQ(UserData::GetInt("PausedCount"), c.pausedCountAfter);
+        EXPECT_EQ(UserData::GetInt("pause"), c.pauseAfterReturn);
+        EXPECT_EQ(UserData::GetInt("Twetter"), 0);
+        EXPECT_EQ(log.Count("<color=red>onPause</color>"), static_cast<int>(&c - cases) + 1);
+        Seconds(1);  // the game runs again, and the game screen has looked at "pause"
+        EXPECT_NEAR(UserData::totalTime, 99, 1e-3);
+        EXPECT_EQ(UserData::GetInt("pause"), 0);
+        EXPECT_EQ(Overlay(), "");
+    }
+}
+
+TEST_F(AdsTest, ATripToTheBackgroundUnderAnOverlayIsNoDepartureOfItsOwn) {
+    UserData::SetInt("PausedCount", 1);
+    AdController::ShowCompanyAd();
+    Frames(1);
+    platform::System::NotifyPause(true);
+    platform::System::NotifyPause(false);
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 1);
+    TapAt(*platform::Engine::Get().FindActive("HouseAdClose"));
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 2);
+    // Away to the background while it is up, and its close while away: the return is when the app is back.
+    AdController::ShowCompanyAd();
+    Frames(1);
+    platform::System::NotifyPause(true);
+    TapAt(*platform::Engine::Get().FindActive("HouseAdClose"));
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 2);
+    platform::System::NotifyPause(false);
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 3);
+    EXPECT_EQ(log.Count("<color=red>onPause</color>"), 2);
 }
 
 TEST_F(AdsTest, TapOnTheVideoNetworksBannerTakesOneReturnOffAndReloadsIt) {
@@ -269,7 +332,9 @@ TEST_F(AdsTest, TapOnTheVideoNetworksBannerTakesOneReturnOffAndReloadsIt) {
     Frames(2);
     EXPECT_EQ(Video().BannersLoaded(), loaded + 1);
     EXPECT_TRUE(Shown("AdVideoBanner"));
-    ReturnFromBackground();  // the tap left the app, and it came back: no change in all
+    // The tap left the app, and the video's close is the return: no change in all.
+    Seconds(StandInVideoNetwork::kVideoLength + StandInVideoNetwork::kEndCardLength);
+    EXPECT_EQ(Overlay(), "");
     EXPECT_EQ(UserData::GetInt("PausedCount"), 2);
 }
 

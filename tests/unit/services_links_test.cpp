@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/sprite_atlas.h"
 #include "platform/services/device.h"
 #include "platform/services/service_slot.h"
 #include "services/analytics.h"
 #include "services/product_settings.h"
 #include "services/push_notifications.h"
-#include "services/services.h"
 #include "services/share_controller.h"
 #include "services/stand_in_share_sheet.h"
 #include "services/stand_in_view.h"
@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         ProductSettings::ResetForTests();
-        services::InstallStandInServices();
         platform::Device::ResetForTests();
         dataDir =
             std::filesystem::path(::testing::TempDir()) /
@@ -44,6 +43,16 @@ protected:
         GameTest::TearDown();
     }
     static const ProductSettings& Settings() { return ProductSettings::Get(); }
+    // Presses and releases at the centre of the shown node of that name, and runs that frame.
+    static void TapAt(const std::string& name) {
+        auto& engine = platform::Engine::Get();
+        platform::Node* node = engine.FindActive(name);
+        ASSERT_NE(node, nullptr) << name;
+        platform::Rect r = engine.ScreenRect(*node);
+        engine.QueuePointer({platform::PointerAction::Down, r.x + r.w / 2, r.y + r.h / 2});
+        engine.QueuePointer({platform::PointerAction::Up, r.x + r.w / 2, r.y + r.h / 2});
+        Frames(1);
+    }
     std::filesystem::path dataDir;
     LogRecorder log;
 };
@@ -245,6 +254,41 @@ TEST_F(LinksTest, ShareWritesTheScreenshotIntoTheDataFolderAndHandsItToTheSheet)
                   expectedText + Settings().androidShareLink);
         EXPECT_FALSE(share->Sharing());
     }
+}
+
+TEST_F(LinksTest, TheShareSheetFreesItsPictureWhenItGoes) {
+    platform::Device::SetDataDir(dataDir);
+    const auto image = dataDir / "ZorereOrvane5Image.png";
+    WritePngHeader(image.string(), 750, 1334);
+    auto sheet = std::make_shared<services::StandInShareSheet>();
+    platform::ServiceSlot<platform::ShareService>::Use(sheet);
+    // What a drawing device is told to free.
+    std::vector<std::filesystem::path> freed;
+    int listener = platform::SpriteAtlas::AddUnloadListener(
+        [&freed](const auto& pages) { freed.insert(freed.end(), pages.begin(), pages.end()); });
+    // Shows the picture as a drawing device would load it; returns its sheet's folder.
+    auto share = [&] {
+        sheet->Share("text", "link", image);
+        platform::Node* picture = services::TopmostOverlay()->Find("SharePanel/SharePicture");
+        auto loaded = platform::SpriteAtlas::Load(picture->picture->sheet);
+        EXPECT_EQ(std::filesystem::weakly_canonical(loaded->pages.at(0)),
+                  std::filesystem::weakly_canonical(image));
+        return std::filesystem::path(picture->picture->sheet);
+    };
+    auto first = share();
+    Frames(1);
+    EXPECT_TRUE(freed.empty());
+    auto second = share();  // a new share replaces the sheet still up, and its picture
+    Frames(1);
+    EXPECT_EQ(freed.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(first));
+    TapAt("ShareClose");
+    EXPECT_EQ(services::TopmostOverlay(), nullptr);
+    ASSERT_EQ(freed.size(), 2u);
+    EXPECT_EQ(std::filesystem::weakly_canonical(freed[1]), std::filesystem::weakly_canonical(image));
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_TRUE(std::filesystem::exists(image));  // the shared file itself stays
+    platform::SpriteAtlas::RemoveUnloadListener(listener);
 }
 
 TEST_F(LinksTest, AnalyticsEventsGoToTheDataFolderOneJsonLineEach) {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/behaviour_catalog.h"
-#include "media/sound.h"
-#include "platform/core/sprite_atlas.h"
+#include "app/wiring.h"
 #include "frame/black_out_controller.h"
 #include "frame/initializer.h"
 #include "frame/object_controller.h"
+#include "media/sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/sprite_atlas.h"
 #include "platform/core/store.h"
 #include "platform/core/system.h"
 #include "platform/core/template_loader.h"
@@ -47,7 +47,7 @@ protected:
         platform::Log::SetQuiet(true);
         platform::Engine::Reset();
         platform::TemplateLoader::ClearCache();
-        frame::RegisterBehaviours();
+        app::WireGame();
         platform::Engine::Get().SetResourceDir(SIXROOMS_RESOURCE_DIR);
         store_ = platform::Store::Open("");
         state::UserData::UseStore(store_.get());

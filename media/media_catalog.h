@@ -1,0 +1,6 @@
+#pragma once
+// Registers the behaviours of sound and screen fitting under their class names.
+
+namespace sixrooms::media {
+void RegisterMediaBehaviours();
+}

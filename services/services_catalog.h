@@ -1,0 +1,6 @@
+#pragma once
+// Registers the behaviours of the outside services under their class names.
+
+namespace sixrooms::services {
+void RegisterServiceBehaviours();
+}
