@@ -12,8 +12,32 @@ void Button::Configure(const nlohmann::json& fields) {
     interactable = fields.value("interactable", interactable);
 }
 
+bool Button::HandlesPointer(PointerKind kind) const {
+    return kind == PointerKind::Click || kind == PointerKind::Down || kind == PointerKind::Up;
+}
+
 void Button::OnPointer(PointerKind kind, const PointerEvent&) {
-    if (kind == PointerKind::Click && interactable) Click();
+    switch (kind) {
+        case PointerKind::Down: Press(); break;
+        case PointerKind::Up: Release(); break;
+        case PointerKind::Click:
+            if (interactable) Click();
+            break;
+        default: break;
+    }
+}
+
+void Button::Press() {
+    if (!interactable || held_ || !GetNode()) return;
+    held_ = true;
+    restScale_ = GetNode()->scale;
+    GetNode()->scale = {restScale_.x * kPressedScale, restScale_.y * kPressedScale, restScale_.z};
+}
+
+void Button::Release() {
+    if (!held_) return;
+    held_ = false;
+    if (GetNode()) GetNode()->scale = restScale_;
 }
 
 Behaviour* Button::OperationOwner() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/types.h"
 
 namespace platform {
 
@@ -15,8 +16,9 @@ public:
     explicit Button(std::string operation) : operation(std::move(operation)) {}
     std::string ClassName() const override { return "Button"; }
     void Configure(const nlohmann::json& fields) override;
-    bool HandlesPointer(PointerKind kind) const override { return kind == PointerKind::Click; }
+    bool HandlesPointer(PointerKind kind) const override;
     void OnPointer(PointerKind kind, const PointerEvent& event) override;
+    void OnDisable() override { Release(); }
 
     // Runs the listeners and the bound operation, as a click does.
     void Click();
@@ -27,8 +29,15 @@ public:
 
     std::string operation;
     bool interactable = true;
+    // While held, the button shows that it is pressed: drawn at this share of its size.
+    static constexpr float kPressedScale = 0.95f;
+    bool IsHeld() const { return held_; }
 
 private:
+    void Press();
+    void Release();
+    bool held_ = false;
+    Vec3 restScale_;
     std::vector<std::function<void()>> listeners_;
 };
 

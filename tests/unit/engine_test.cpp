@@ -278,3 +278,43 @@ TEST_F(EngineTest, HitBoxOfAFullCanvasLayer) {
 
 }  // namespace
 }  // namespace sixrooms::test
+
+namespace sixrooms::test {
+namespace {
+
+// A button looks pressed while held, wherever the finger is released, and clicks only where it was
+// pressed; a button switched off while held comes back at its own size.
+TEST_F(EngineTest, ButtonLooksPressedWhileHeld) {
+    auto& engine = platform::Engine::Get();
+    auto* node = Root("Start");
+    node->size = {200, 100};
+    node->scale = {2, 2, 1};
+    node->hitArea = platform::HitArea{};
+    auto* button = node->AddBehaviour<platform::Button>();
+    int clicks = 0;
+    button->AddListener([&] { ++clicks; });
+    platform::Rect r = engine.ScreenRect(*node);
+    auto at = [&](platform::PointerAction a, float x, float y) {
+        engine.QueuePointer({a, x, y});
+        Frames(1);
+    };
+    at(platform::PointerAction::Down, r.x + r.w / 2, r.y + r.h / 2);
+    EXPECT_FLOAT_EQ(node->scale.x, 2 * platform::Button::kPressedScale);
+    EXPECT_FLOAT_EQ(node->scale.y, 2 * platform::Button::kPressedScale);
+    at(platform::PointerAction::Up, r.x + r.w / 2, r.y + r.h / 2);
+    EXPECT_FLOAT_EQ(node->scale.x, 2);
+    EXPECT_EQ(clicks, 1);
+    // Released outside: back to size, no click.
+    at(platform::PointerAction::Down, r.x + r.w / 2, r.y + r.h / 2);
+    at(platform::PointerAction::Up, r.x + r.w + 50, r.y + r.h + 50);
+    EXPECT_FLOAT_EQ(node->scale.x, 2);
+    EXPECT_EQ(clicks, 1);
+    // Hidden while held.
+    at(platform::PointerAction::Down, r.x + r.w / 2, r.y + r.h / 2);
+    node->SetActive(false);
+    EXPECT_FLOAT_EQ(node->scale.x, 2);
+    EXPECT_FALSE(button->IsHeld());
+}
+
+}  // namespace
+}  // namespace sixrooms::test
