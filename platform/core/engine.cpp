@@ -80,11 +80,7 @@ void Engine::Tick(float unscaledDt) {
     ++frame_;
     dt_ = unscaledDt * timeScale;
     time_ += dt_;
-    while (!pointerQueue_.empty()) {
-        auto input = pointerQueue_.front();
-        pointerQueue_.pop_front();
-        DispatchPointer(input);
-    }
+    for (const auto& input : pointerQueue_.Take()) DispatchPointer(input);
     RunUpdates();
     RunSequences();
     tweens_.Update(dt_);
