@@ -3,6 +3,7 @@
 #include "frame/black_out_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/picture_preload.h"
 
 namespace sixrooms::frame {
 namespace {
@@ -36,6 +37,8 @@ platform::Sequence LayoutController::RunSetup() {
 platform::Sequence LayoutController::OnActiveLayout() { co_await platform::NextFrame{}; }
 
 void LayoutController::ChangeScene(const std::string& sceneName) {
+    // The next screen's pictures are decoded while this one fades out.
+    platform::PicturePreload::RequestScene(sceneName);
     BlackOutController::ToBlack([sceneName] {
         platform::Engine::Get().LoadScene(sceneName);
         BlackOutController::FromBlack();

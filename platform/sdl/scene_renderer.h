@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/recent_cache.h"
+#include "platform/sdl/page_cache.h"
 
 namespace platform {
 
@@ -24,24 +27,43 @@ public:
     void Draw(Engine& engine);
     // The font file used for labels (a Japanese-capable one), or empty when none was found.
     static std::filesystem::path FontFile();
+    // How many rendered labels are kept for reuse beyond those on the screen.
+    static constexpr std::size_t kLabelsKept = 64;
+    // What is held now (for checks): picture pages, loaded or being decoded, and rendered labels.
+    std::set<std::string> HeldPages() const { return pages_.Held(); }
+    std::size_t HeldLabels() const { return texts_.Size(); }
 
 private:
     struct TextLines {
         std::vector<SDL_Texture*> lines;
         std::vector<SDL_Point> sizes;
         int lineSkip = 0;
-        bool used = true;
     };
     void DrawPicture(const Node& node, const SDL_FRect& rect, float angle);
     void DrawText(const Node& node, const SDL_FRect& rect, float scale);
-    SDL_Texture* PageTexture(const std::filesystem::path& page);
+    // The one face of the font file, set to `pixelSize`.
     TTF_Font* Font(int pixelSize);
     TextLines& Lines(const TextLabel& label, int pixelSize, float width);
 
+    // Pages: frees those of a screen left or of the scale given up, and starts decoding the next
+    // screen's once its fade begins.
+    void UpdatePages(Engine& engine);
+    // Notes a sheet the current screen shows; its pages start decoding the first time.
+    void NoteSheet(const std::string& sheet);
+    std::set<std::string> SheetsOfScene(const std::string& scene);
+    static std::set<std::string> PagesOf(const std::set<std::string>& sheets);
+    // Index of the last node that covers the whole screen with an opaque fill (nothing under it shows).
+    std::size_t TopCover(Engine& engine, const std::vector<Node*>& nodes) const;
+
     SDL_Renderer* renderer_;
-    std::map<std::string, SDL_Texture*> pages_;
-    std::map<int, TTF_Font*> fonts_;
-    std::map<std::string, TextLines> texts_;
+    PageCache pages_;
+    TTF_Font* font_ = nullptr;
+    bool fontTried_ = false;
+    int fontSize_ = 0;
+    RecentCache<TextLines> texts_;
+    std::map<std::string, std::set<std::string>> sceneSheets_;  // sheets each screen was seen to show
+    std::string shownScene_, nextScene_;
+    int shownScale_ = 0;
 };
 
 }  // namespace platform
