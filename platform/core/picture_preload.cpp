@@ -12,16 +12,16 @@ std::string& Request() {
     return request;
 }
 
-void CollectSheets(const nlohmann::json& j, std::set<std::string>& out) {
+void CollectPictures(const nlohmann::json& j, std::set<PicturePreload::PictureName>& out) {
     if (j.is_object()) {
         if (auto it = j.find("picture"); it != j.end() && it->is_object()) {
-            if (auto sheet = it->find("sheet"); sheet != it->end() && sheet->is_string() && !sheet->empty())
-                out.insert(sheet->get<std::string>());
+            std::string sheet = it->value("sheet", ""), sprite = it->value("sprite", "");
+            if (!sheet.empty() && !sprite.empty()) out.emplace(sheet, sprite);
         }
         for (auto& [key, value] : j.items())
-            if (key != "picture") CollectSheets(value, out);
+            if (key != "picture") CollectPictures(value, out);
     } else if (j.is_array()) {
-        for (auto& value : j) CollectSheets(value, out);
+        for (auto& value : j) CollectPictures(value, out);
     }
 }
 }  // namespace
@@ -34,13 +34,13 @@ std::string PicturePreload::TakeRequest() {
     return std::exchange(Request(), {});
 }
 
-std::set<std::string> PicturePreload::SheetsIn(const std::filesystem::path& file) {
-    std::set<std::string> sheets;
+std::set<PicturePreload::PictureName> PicturePreload::PicturesIn(const std::filesystem::path& file) {
+    std::set<PictureName> pictures;
     std::ifstream in(file);
-    if (!in) return sheets;
+    if (!in) return pictures;
     auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_discarded()) CollectSheets(j, sheets);
-    return sheets;
+    if (!j.is_discarded()) CollectPictures(j, pictures);
+    return pictures;
 }
 
 }  // namespace platform

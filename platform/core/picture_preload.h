@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -13,9 +14,10 @@ public:
     static void RequestScene(const std::string& sceneName);
     // The device's side: the scene asked for since the last call, or "".
     static std::string TakeRequest();
-    // The sheets the pictures of a scene or template file name (resource paths such as
-    // "Images/Title_Texture"); empty for a file that cannot be read.
-    static std::set<std::string> SheetsIn(const std::filesystem::path& file);
+    // A picture by its sheet's resource path (such as "Images/Title_Texture") and its sprite name.
+    using PictureName = std::pair<std::string, std::string>;
+    // The pictures a scene or template file names; empty for a file that cannot be read.
+    static std::set<PictureName> PicturesIn(const std::filesystem::path& file);
 };
 
 }  // namespace platform

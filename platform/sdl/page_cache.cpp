@@ -2,11 +2,18 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/log.h"
 
 namespace platform {
+namespace {
+template <typename T>
+bool Ready(const std::future<T>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+}  // namespace
 
 PageCache::PageCache(SDL_Renderer* renderer) : renderer_(renderer) {
     // The decoder's libraries are set up here, once, before any worker thread uses them.
@@ -41,6 +48,11 @@ SDL_Texture* PageCache::Upload(const std::string& page, Decoded decoded) {
     return tex;
 }
 
+bool PageCache::Known(const std::string& page) const {
+    return textures_.count(page) || decoding_.count(page) ||
+           std::find(queued_.begin(), queued_.end(), page) != queued_.end();
+}
+
 SDL_Texture* PageCache::Texture(const std::string& page) {
     if (auto it = textures_.find(page); it != textures_.end()) return it->second;
     if (auto it = decoding_.find(page); it != decoding_.end()) {
@@ -48,13 +60,29 @@ SDL_Texture* PageCache::Texture(const std::string& page) {
         decoding_.erase(it);
         return Upload(page, std::move(decoded));
     }
+    std::erase(queued_, page);
     return Upload(page, Decode(page));
 }
 
 void PageCache::Prefetch(const std::set<std::string>& pages) {
+    for (auto& page : pages)
+        if (!Known(page)) queued_.push_back(page);
+    Pump();
+}
+
+void PageCache::Pump() {
     ReapDropped(false);
-    for (auto& page : pages) {
-        if (textures_.count(page) || decoding_.count(page)) continue;
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        if (!Ready(it->second)) {
+            ++it;
+            continue;
+        }
+        Upload(it->first, it->second.get());
+        it = decoding_.erase(it);
+    }
+    while (!queued_.empty() && decoding_.size() < kWorkers) {
+        std::string page = std::move(queued_.front());
+        queued_.pop_front();
         decoding_[page] = std::async(std::launch::async, &PageCache::Decode, page);
     }
 }
@@ -76,11 +104,12 @@ void PageCache::KeepOnly(const std::set<std::string>& keep) {
         dropped_.push_back(std::move(it->second));
         it = decoding_.erase(it);
     }
-    ReapDropped(false);
+    std::erase_if(queued_, [&keep](const std::string& page) { return !keep.count(page); });
+    Pump();
 }
 
 std::set<std::string> PageCache::Held() const {
-    std::set<std::string> held;
+    std::set<std::string> held(queued_.begin(), queued_.end());
     for (auto& [page, tex] : textures_) held.insert(page);
     for (auto& [page, decode] : decoding_) held.insert(page);
     return held;
@@ -88,7 +117,7 @@ std::set<std::string> PageCache::Held() const {
 
 void PageCache::ReapDropped(bool wait) {
     std::erase_if(dropped_, [wait](std::future<Decoded>& f) {
-        if (!wait && f.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        if (!wait && !Ready(f)) return false;
         f.get();  // the surface is freed here
         return true;
     });

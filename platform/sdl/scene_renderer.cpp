@@ -62,52 +62,50 @@ TTF_Font* SceneRenderer::Font(int pixelSize) {
     return font_;
 }
 
-std::set<std::string> SceneRenderer::PagesOf(const std::set<std::string>& sheets) {
+std::set<std::string> SceneRenderer::PagesOf(const std::set<PicturePreload::PictureName>& pictures) {
     std::set<std::string> pages;
-    for (auto& name : sheets) {
-        if (auto sheet = SpriteAtlas::Load(name))
-            for (auto& page : sheet->pages) pages.insert(page.string());
+    for (auto& [sheetName, sprite] : pictures) {
+        auto sheet = SpriteAtlas::Load(sheetName);
+        const SpriteFrame* frame = sheet ? sheet->Find(sprite) : nullptr;
+        if (frame && frame->page >= 0 && static_cast<size_t>(frame->page) < sheet->pages.size())
+            pages.insert(sheet->pages[static_cast<size_t>(frame->page)].string());
     }
     return pages;
 }
 
-std::set<std::string> SceneRenderer::SheetsOfScene(const std::string& scene) {
-    auto sheets = PicturePreload::SheetsIn(Engine::Get().ResourceDir() / "Scenes" / (scene + ".json"));
+std::set<PicturePreload::PictureName> SceneRenderer::PicturesOfScene(const std::string& scene) {
+    auto pictures = PicturePreload::PicturesIn(Engine::Get().ResourceDir() / "Scenes" / (scene + ".json"));
     // Views a screen makes for itself (rooms, popups) are known once it has been shown.
-    auto& seen = sceneSheets_[scene];
-    sheets.insert(seen.begin(), seen.end());
-    return sheets;
+    auto& seen = scenePictures_[scene];
+    pictures.insert(seen.begin(), seen.end());
+    return pictures;
 }
 
-void SceneRenderer::NoteSheet(const std::string& sheet) {
-    if (sceneSheets_[shownScene_].insert(sheet).second) pages_.Prefetch(PagesOf({sheet}));
+void SceneRenderer::NotePicture(const Picture& picture) {
+    if (picture.sheet.empty() || picture.sprite.empty()) return;
+    PicturePreload::PictureName name{picture.sheet, picture.sprite};
+    if (scenePictures_[shownScene_].insert(name).second) pages_.Prefetch(PagesOf({name}));
 }
 
 void SceneRenderer::UpdatePages(Engine& engine) {
     if (auto next = PicturePreload::TakeRequest(); !next.empty()) {
         nextScene_ = next;
-        pages_.Prefetch(PagesOf(SheetsOfScene(next)));
+        pages_.Prefetch(PagesOf(PicturesOfScene(next)));
     }
     const std::string& scene = engine.SceneName();
     if (scene == nextScene_) nextScene_.clear();
     int scale = SpriteAtlas::PreferredScale();
-    if (scene == shownScene_ && scale == shownScale_) return;
-    shownScene_ = scene;
-    shownScale_ = scale;
-    // Keep what this screen holds or was seen to show, and what the next one needs; free the rest.
-    std::set<std::string> sheets = SheetsOfScene(scene);
-    std::vector<const Node*> stack;
-    for (auto& root : engine.Roots()) stack.push_back(root.get());
-    while (!stack.empty()) {
-        const Node* node = stack.back();
-        stack.pop_back();
-        if (node->picture && !node->picture->sheet.empty()) sheets.insert(node->picture->sheet);
-        for (auto& child : node->Children()) stack.push_back(child.get());
+    if (scene != shownScene_ || scale != shownScale_) {
+        shownScene_ = scene;
+        shownScale_ = scale;
+        // Keep what this screen names or was seen to show, and what the next one needs; free the rest.
+        auto pictures = PicturesOfScene(scene);
+        if (!nextScene_.empty()) pictures.merge(PicturesOfScene(nextScene_));
+        auto pages = PagesOf(pictures);
+        pages_.KeepOnly(pages);
+        pages_.Prefetch(pages);
     }
-    if (!nextScene_.empty()) sheets.merge(SheetsOfScene(nextScene_));
-    auto pages = PagesOf(sheets);
-    pages_.KeepOnly(pages);
-    pages_.Prefetch(pages);
+    pages_.Pump();
 }
 
 std::size_t SceneRenderer::TopCover(Engine& engine, const std::vector<Node*>& nodes) const {
@@ -137,7 +135,7 @@ void SceneRenderer::Draw(Engine& engine) {
     // decoding so that they are ready when the fill clears.
     std::size_t first = TopCover(engine, nodes);
     for (std::size_t i = 0; i < first; ++i)
-        if (nodes[i]->picture && !nodes[i]->picture->sheet.empty()) NoteSheet(nodes[i]->picture->sheet);
+        if (nodes[i]->picture) NotePicture(*nodes[i]->picture);
     for (std::size_t i = first; i < nodes.size(); ++i) {
         Node* node = nodes[i];
         if (!node->picture && !node->text) continue;
@@ -161,7 +159,7 @@ void SceneRenderer::DrawPicture(const Node& node, const SDL_FRect& rect, float a
         SDL_RenderFillRectF(renderer_, &rect);
         return;
     }
-    NoteSheet(pic.sheet);
+    NotePicture(pic);
     auto sheet = SpriteAtlas::Load(pic.sheet);
     if (!sheet) return;
     const SpriteFrame* frame = sheet->Find(pic.sprite);

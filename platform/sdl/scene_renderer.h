@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/picture_preload.h"
 #include "platform/core/recent_cache.h"
 #include "platform/sdl/page_cache.h"
 
@@ -48,10 +49,11 @@ private:
     // Pages: frees those of a screen left or of the scale given up, and starts decoding the next
     // screen's once its fade begins.
     void UpdatePages(Engine& engine);
-    // Notes a sheet the current screen shows; its pages start decoding the first time.
-    void NoteSheet(const std::string& sheet);
-    std::set<std::string> SheetsOfScene(const std::string& scene);
-    static std::set<std::string> PagesOf(const std::set<std::string>& sheets);
+    // Notes a picture the current screen shows; its page starts decoding the first time.
+    void NotePicture(const Picture& picture);
+    // The pictures a screen names in its file or was seen to show.
+    std::set<PicturePreload::PictureName> PicturesOfScene(const std::string& scene);
+    static std::set<std::string> PagesOf(const std::set<PicturePreload::PictureName>& pictures);
     // Index of the last node that covers the whole screen with an opaque fill (nothing under it shows).
     std::size_t TopCover(Engine& engine, const std::vector<Node*>& nodes) const;
 
@@ -61,7 +63,9 @@ private:
     bool fontTried_ = false;
     int fontSize_ = 0;
     RecentCache<TextLines> texts_;
-    std::map<std::string, std::set<std::string>> sceneSheets_;  // sheets each screen was seen to show
+
+    // The pictures each screen was seen to show (drawn, or under the fade), for its next visit.
+    std::map<std::string, std::set<PicturePreload::PictureName>> scenePictures_;
     std::string shownScene_, nextScene_;
     int shownScale_ = 0;
 };

@@ -145,11 +145,12 @@ TEST_F(SoundTest, TracksAreStreamedAndFadeOverTheTimeAskedWhileThePlayerGoesAtOn
 TEST_F(SoundTest, EffectsKeptForChecksAreTheLatestWithinTheBound) {
     Sound::Initialize();
     const std::size_t kept = Sound::kStartedEffectsKept;
-    for (std::size_t i = 0; i < kept + 10; ++i) Sound::PlaySE("e" + std::to_string(i));
+    auto name = [](std::size_t i) { return std::to_string(i) + "e"; };
+    for (std::size_t i = 0; i < kept + 10; ++i) Sound::PlaySE(name(i));
     auto effects = Sound::TakeStartedEffects();
     ASSERT_EQ(effects.size(), kept);
-    EXPECT_EQ(effects.front(), "e10");
-    EXPECT_EQ(effects.back(), "e" + std::to_string(kept + 9));
+    EXPECT_EQ(effects.front(), name(10));
+    EXPECT_EQ(effects.back(), name(kept + 9));
     EXPECT_TRUE(Sound::TakeStartedEffects().empty());
     Sound::PlaySE("pyoko");
     EXPECT_EQ(Sound::TakeStartedEffects(), std::vector<std::string>{"pyoko"});
