@@ -1,5 +1,8 @@
 // Six Rooms: the game in a window, or headless under a script.
 #include <CLI/CLI.hpp>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <iostream>
 #include <regex>
@@ -122,6 +125,11 @@ int RunScript(const Options& options, platform::FrameDriver& driver) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Picture pages and surfaces are megabytes each and come and go with the screens: mapped on their
+    // own, their memory goes back to the system when freed instead of staying in the allocator's heaps.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     CLI::App app{"Six Rooms: help the cat Marlo escape the witch's house."};
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window or sound, driven by a script");

@@ -3,6 +3,7 @@
 #include "frame/black_out_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/picture_preload.h"
 
 namespace sixrooms::frame {
 namespace {
@@ -48,6 +49,8 @@ void LayoutController::ChangeScene(const std::string& sceneName) {
         return;
     }
     gSceneChangeRequested = true;
+    // The next screen's pictures are decoded while this one fades out.
+    platform::PicturePreload::RequestScene(sceneName);
     BlackOutController::ToBlack([sceneName] {
         gSceneChangeRequested = false;
         platform::Engine::Get().LoadScene(sceneName);

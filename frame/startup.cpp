@@ -4,8 +4,10 @@
 #include <system_error>
 
 #include "platform/core/engine.h"
+#include "platform/core/file_rotation.h"
 #include "platform/core/log.h"
 #include "platform/core/system.h"
+#include "platform/services/analytics.h"
 #include "state/user_data.h"
 
 #ifndef SIXROOMS_RESOURCE_DIR
@@ -31,7 +33,11 @@ std::unique_ptr<platform::Store> Startup::OpenSaveData(const std::filesystem::pa
         platform::Log::Error("cannot create the data folder " + dataDir.string() + ": " + ec.message());
         return nullptr;
     }
+    // The log and the analytics lines only grow; past a size the older part moves aside at start-up.
+    bool logRotated = platform::RotateFile(dataDir / "log.txt");
+    platform::RotateFile(dataDir / platform::AnalyticsFile::kFileName);
     platform::Log::SetFile(dataDir / "log.txt");
+    if (logRotated) platform::Log::Info("the previous log is in log.txt.1");
     auto store = platform::Store::Open(dataDir / "save.db");
     state::UserData::UseStore(store.get());
     return store;

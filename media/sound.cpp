@@ -13,7 +13,7 @@ Sound::Registry Sound::SE;
 Sound::Registry Sound::Voice;
 bool Sound::isInitialized = false;
 bool Sound::isEnable_ = true;
-std::vector<std::string> Sound::startedEffects;
+std::deque<std::string> Sound::startedEffects;
 
 void SoundPlayer::Play(std::shared_ptr<platform::AudioClip> clip, float volume, bool isLoop) {
     audioSource = platform::AudioDevice::Get().CreateChannel();
@@ -21,7 +21,11 @@ void SoundPlayer::Play(std::shared_ptr<platform::AudioClip> clip, float volume, 
     if (!isLoop) StartSequence(AutoDestroy());
 }
 
-void SoundPlayer::FadeOut(float) { Stop(); }
+void SoundPlayer::FadeOut(float fadeTime) {
+    // The channel fades by itself where it can; the player is gone at once either way.
+    if (audioSource) audioSource->FadeOut(fadeTime);
+    platform::Engine::Get().Destroy(GetNode());
+}
 
 void SoundPlayer::Stop() {
     if (audioSource) {
@@ -71,7 +75,7 @@ void Sound::PlayBGM(const std::string& fileName, float volume) {
     StopBGM(0.2f);
     SoundPlayer* player = CreatePlayer("BGM_" + fileName);
     BGM[fileName] = platform::NodeRef(player->GetNode());
-    player->Play(platform::AudioDevice::Get().Load("Sounds/BGM/" + fileName), volume, true);
+    player->Play(platform::AudioDevice::Get().LoadMusic("Sounds/BGM/" + fileName), volume, true);
 }
 
 void Sound::StopAll(Registry& registry, float fadeTime) {
@@ -89,6 +93,7 @@ void Sound::PlaySE(const std::string& fileName, float volume) {
     SoundPlayer* player = CreatePlayer("SE_" + fileName);
     SE[fileName] = platform::NodeRef(player->GetNode());
     startedEffects.push_back(fileName);
+    if (startedEffects.size() > kStartedEffectsKept) startedEffects.pop_front();
     player->Play(platform::AudioDevice::Get().Load("Sounds/SE/" + fileName), volume, false);
 }
 
@@ -142,7 +147,11 @@ std::string Sound::CurrentMusic() {
     return "";
 }
 
-std::vector<std::string> Sound::TakeStartedEffects() { return std::exchange(startedEffects, {}); }
+std::vector<std::string> Sound::TakeStartedEffects() {
+    std::vector<std::string> taken(startedEffects.begin(), startedEffects.end());
+    startedEffects.clear();
+    return taken;
+}
 
 void Sound::ResetForTests() {
     isInitialized = false;

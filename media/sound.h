@@ -1,6 +1,8 @@
 #pragma once
 // The sound service: music, effects and voices by clip name, each on a player node of its own under the
 // long-lived "Sound" node, with the sound switch remembered under "Sound_enable".
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +19,7 @@ class SoundPlayer : public platform::Behaviour {
 public:
     std::string ClassName() const override { return "SoundPlayer"; }
     void Play(std::shared_ptr<platform::AudioClip> clip, float volume, bool isLoop);
-    // Stops at once; the fade time is accepted but the volume is not ramped.
+    // Removes the player at once; its channel fades over `fadeTime` where the device can (music).
     void FadeOut(float fadeTime);
     void Stop();
     bool IsPlaying() const { return audioSource && audioSource->IsPlaying(); }
@@ -55,9 +57,11 @@ public:
     static Registry BGM, SE, Voice;
 
     // What a player would hear, for scripts: the music whose player still plays ("" for none), and the
-    // effects started since the last call.
+    // effects started since the last call (the latest `kStartedEffectsKept` of them, oldest first; in
+    // normal play nobody takes them, so only that many are kept).
     static std::string CurrentMusic();
     static std::vector<std::string> TakeStartedEffects();
+    static constexpr std::size_t kStartedEffectsKept = 256;
     // Back to a fresh process (tests).
     static void ResetForTests();
 
@@ -69,7 +73,7 @@ private:
     static SoundPlayer* CreatePlayer(const std::string& nodeName);
     static bool isInitialized;
     static bool isEnable_;
-    static std::vector<std::string> startedEffects;
+    static std::deque<std::string> startedEffects;
 };
 
 }  // namespace sixrooms::media

@@ -25,6 +25,11 @@ public:
     virtual void Play(std::shared_ptr<AudioClip> clip, float volume, bool loop) = 0;
     virtual void SetLoop(bool loop) = 0;
     virtual void Stop() = 0;
+    // Stops over `seconds` where the device can ramp the volume down (music), else at once.
+    virtual void FadeOut(double seconds) {
+        (void)seconds;
+        Stop();
+    }
     virtual bool IsPlaying() const = 0;
 };
 
@@ -39,9 +44,13 @@ public:
 
     // Loads "<resources>/<path>.ogg" (cached); an empty clip when there is none.
     virtual std::shared_ptr<AudioClip> Load(const std::string& path) = 0;
+    // A long looping track: the device may stream it rather than decode it whole.
+    virtual std::shared_ptr<AudioClip> LoadMusic(const std::string& path) { return Load(path); }
     virtual std::unique_ptr<AudioChannel> CreateChannel() = 0;
     virtual void SetOutputVolume(float volume) = 0;
     virtual float OutputVolume() const = 0;
+    // Called once a frame on the main thread, for work the device does over time.
+    virtual void Update() {}
 };
 
 // Reads the length of an Ogg Vorbis file from its headers: the last page's granule position over the

@@ -81,11 +81,7 @@ void Engine::Tick(float unscaledDt) {
     ++frame_;
     dt_ = unscaledDt * timeScale;
     time_ += dt_;
-    while (!pointerQueue_.empty()) {
-        auto input = pointerQueue_.front();
-        pointerQueue_.pop_front();
-        DispatchPointer(input);
-    }
+    for (const auto& input : pointerQueue_.Take()) DispatchPointer(input);
     RunUpdates();
     RunSequences();
     tweens_.Update(dt_);
@@ -120,11 +116,7 @@ bool Engine::InFront(const Node* node) const {
 
 void Engine::TickFront(float unscaledDt) {
     dt_ = unscaledDt * timeScale;
-    while (!pointerQueue_.empty()) {
-        auto input = pointerQueue_.front();
-        pointerQueue_.pop_front();
-        DispatchPointer(input);
-    }
+    for (const auto& input : pointerQueue_.Take()) DispatchPointer(input);
     ForEachShownBehaviour([this](Behaviour& b) {
         if (InFront(b.GetNode())) UpdateOne(b);
     });

@@ -2,7 +2,6 @@
 // The frame loop and the world it runs: root nodes, scene loads, end-of-frame destruction, time,
 // pointer dispatch, sequences and tweens. One engine is current at a time (Engine::Get).
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,18 +9,12 @@
 #include <vector>
 
 #include "platform/core/node.h"
+#include "platform/core/pointer_queue.h"
 #include "platform/core/sequence.h"
 #include "platform/core/tween.h"
 #include "platform/core/viewport.h"
 
 namespace platform {
-
-enum class PointerAction { Down, Up, Move };
-
-struct PointerInput {
-    PointerAction action;
-    float x, y;  // screen pixels
-};
 
 class Engine {
 public:
@@ -75,7 +68,7 @@ public:
     Node* Instantiate(const std::string& path, Node* parent);
 
     // --- Input ---
-    void QueuePointer(PointerInput input) { pointerQueue_.push_back(input); }
+    void QueuePointer(PointerInput input) { pointerQueue_.Push(input); }
     Viewport& GetViewport() { return viewport_; }
     // The topmost active node with an enabled hit area under the screen point, or null.
     Node* HitTest(float x, float y) const;
@@ -127,7 +120,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     std::vector<std::shared_ptr<SequenceRunner>> runners_;
-    std::deque<PointerInput> pointerQueue_;
+    PointerQueue pointerQueue_;
     NodeRef pressed_;    // the node that took the last press
     NodeRef pressHit_;   // the node hit by the last press
     NodeRef hovered_;    // the node that took the last enter

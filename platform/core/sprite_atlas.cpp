@@ -75,6 +75,8 @@ void SpriteAtlas::SetPreferredScale(int scale) {
     State().cache.clear();
 }
 
+int SpriteAtlas::PreferredScale() { return State().preferredScale; }
+
 std::shared_ptr<const SpriteSheet> SpriteAtlas::Load(const std::string& sheetPath) {
     auto& s = State();
     auto it = s.cache.find(sheetPath);

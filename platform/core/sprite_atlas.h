@@ -40,6 +40,7 @@ public:
     static void SetBakedDir(std::filesystem::path dir);
     static const std::filesystem::path& BakedDir();
     static void SetPreferredScale(int scale);
+    static int PreferredScale();
     // The sheet at a resource path such as "Images/Room_Texture1", or null (logged once) when it has
     // no baked index.
     static std::shared_ptr<const SpriteSheet> Load(const std::string& sheetPath);

@@ -1,5 +1,6 @@
 #pragma once
-// The window's audio device on SDL_mixer: every clip is a chunk on a mixer channel of its own.
+// The window's audio device on SDL_mixer: effects and voices are chunks, each on a mixer channel of its
+// own; music tracks are streamed from their files on the mixer's one music stream, with real fades.
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 
 namespace platform {
 
+struct MusicStream;
+
 class MixerAudioDevice : public AudioDevice {
 public:
     // Opens the audio output; null (with a log line) when there is none.
@@ -15,14 +18,19 @@ public:
     ~MixerAudioDevice() override;
 
     std::shared_ptr<AudioClip> Load(const std::string& path) override;
+    std::shared_ptr<AudioClip> LoadMusic(const std::string& path) override;
     std::unique_ptr<AudioChannel> CreateChannel() override;
     void SetOutputVolume(float volume) override;
     float OutputVolume() const override { return volume_; }
+    // Starts a track that waited for the previous one's fade to end.
+    void Update() override;
 
 private:
-    MixerAudioDevice() = default;
+    MixerAudioDevice();
     float volume_ = 1;
     std::map<std::string, std::shared_ptr<AudioClip>> cache_;
+    std::map<std::string, std::shared_ptr<AudioClip>> music_;
+    std::shared_ptr<MusicStream> stream_;
 };
 
 }  // namespace platform

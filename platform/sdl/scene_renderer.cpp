@@ -7,14 +7,21 @@
 
 #include "platform/core/line_breaker.h"
 #include "platform/core/log.h"
+#include "platform/core/picture_preload.h"
 #include "platform/core/sprite_atlas.h"
 
 namespace platform {
 namespace {
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), pages_(renderer), texts_(kLabelsKept, [](TextLines& t) {
+          for (auto* tex : t.lines)
+              if (tex) SDL_DestroyTexture(tex);
+      }) {
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("font engine failed: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     unloadListener_ = SpriteAtlas::AddUnloadListener([this](const auto& pages) { FreePages(pages); });
@@ -22,12 +29,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SceneRenderer::~SceneRenderer() {
     SpriteAtlas::RemoveUnloadListener(unloadListener_);
-    for (auto& [path, tex] : pages_)
-        if (tex) SDL_DestroyTexture(tex);
-    for (auto& [key, t] : texts_)
-        for (auto* tex : t.lines) SDL_DestroyTexture(tex);
-    for (auto& [size, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    texts_.Clear();
+    if (font_) TTF_CloseFont(font_);
 }
 
 std::filesystem::path SceneRenderer::FontFile() {
@@ -45,50 +48,104 @@ std::filesystem::path SceneRenderer::FontFile() {
 }
 
 TTF_Font* SceneRenderer::Font(int pixelSize) {
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    auto file = FontFile();
-    if (file.empty()) {
-        if (fonts_.empty()) Log::Error("no font with Japanese coverage found; install fonts-noto-cjk");
-    } else {
-        font = TTF_OpenFontIndex(file.c_str(), pixelSize, 0);
-        if (!font) Log::Error("cannot open font " + file.string() + ": " + TTF_GetError());
+    if (!fontTried_) {
+        fontTried_ = true;
+        auto file = FontFile();
+        if (file.empty()) {
+            Log::Error("no font with Japanese coverage found; install fonts-noto-cjk");
+        } else {
+            font_ = TTF_OpenFontIndex(file.c_str(), pixelSize, 0);
+            if (!font_) Log::Error("cannot open font " + file.string() + ": " + TTF_GetError());
+            fontSize_ = pixelSize;
+        }
     }
-    fonts_[pixelSize] = font;
-    return font;
+    // One face serves every size: a face per size would keep megabytes of font data for each.
+    if (font_ && fontSize_ != pixelSize && TTF_SetFontSize(font_, pixelSize) == 0) fontSize_ = pixelSize;
+    return font_;
 }
 
-SDL_Texture* SceneRenderer::PageTexture(const std::filesystem::path& page) {
-    auto key = page.string();
-    auto it = pages_.find(key);
-    if (it != pages_.end()) return it->second;
-    SDL_Texture* tex = IMG_LoadTexture(renderer_, key.c_str());
-    if (!tex) {
-        Log::Error("cannot load sprite page " + key + ": " + IMG_GetError());
-    } else {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+std::set<std::string> SceneRenderer::PagesOf(const std::set<PicturePreload::PictureName>& pictures) {
+    std::set<std::string> pages;
+    for (auto& [sheetName, sprite] : pictures) {
+        auto sheet = SpriteAtlas::Load(sheetName);
+        const SpriteFrame* frame = sheet ? sheet->Find(sprite) : nullptr;
+        if (frame && frame->page >= 0 && static_cast<size_t>(frame->page) < sheet->pages.size())
+            pages.insert(sheet->pages[static_cast<size_t>(frame->page)].string());
     }
-    pages_[key] = tex;
-    return tex;
+    return pages;
+}
+
+std::set<PicturePreload::PictureName> SceneRenderer::PicturesOfScene(const std::string& scene) {
+    auto pictures = PicturePreload::PicturesIn(Engine::Get().ResourceDir() / "Scenes" / (scene + ".json"));
+    // Views a screen makes for itself (rooms, popups) are known once it has been shown.
+    auto& seen = scenePictures_[scene];
+    pictures.insert(seen.begin(), seen.end());
+    return pictures;
+}
+
+void SceneRenderer::NotePicture(const Picture& picture) {
+    if (picture.sheet.empty() || picture.sprite.empty()) return;
+    PicturePreload::PictureName name{picture.sheet, picture.sprite};
+    if (scenePictures_[shownScene_].insert(name).second) pages_.Prefetch(PagesOf({name}));
+}
+
+void SceneRenderer::UpdatePages(Engine& engine) {
+    if (auto next = PicturePreload::TakeRequest(); !next.empty()) {
+        nextScene_ = next;
+        pages_.Prefetch(PagesOf(PicturesOfScene(next)));
+    }
+    const std::string& scene = engine.SceneName();
+    if (scene == nextScene_) nextScene_.clear();
+    int scale = SpriteAtlas::PreferredScale();
+    if (scene != shownScene_ || scale != shownScale_) {
+        shownScene_ = scene;
+        shownScale_ = scale;
+        // Keep what this screen names or was seen to show, and what the next one needs; free the rest.
+        auto pictures = PicturesOfScene(scene);
+        if (!nextScene_.empty()) pictures.merge(PicturesOfScene(nextScene_));
+        auto pages = PagesOf(pictures);
+        pages_.KeepOnly(pages);
+        pages_.Prefetch(pages);
+    }
+    pages_.Pump();
+}
+
+std::size_t SceneRenderer::TopCover(Engine& engine, const std::vector<Node*>& nodes) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        const Node* node = nodes[i];
+        if (!node->picture || !node->picture->sprite.empty() || !node->picture->fill) continue;
+        if (Byte(node->picture->color.a) < 255) continue;
+        bool turned = false;
+        for (const Node* n = node; n; n = n->Parent()) turned |= n->rotation != 0;
+        if (turned) continue;
+        Rect r = engine.ScreenRect(*node);
+        if (r.x <= 0 && r.y <= 0 && r.x + r.w >= static_cast<float>(w) && r.y + r.h >= static_cast<float>(h))
+            return i;
+    }
+    return 0;
 }
 
 void SceneRenderer::FreePages(const std::vector<std::filesystem::path>& pages) {
-    for (const auto& page : pages) {
-        auto it = pages_.find(page.string());
-        if (it == pages_.end()) continue;
-        if (it->second) SDL_DestroyTexture(it->second);
-        pages_.erase(it);
-    }
+    std::set<std::string> keep = pages_.Held();
+    for (const auto& page : pages) keep.erase(page.string());
+    pages_.KeepOnly(keep);
 }
 
 void SceneRenderer::Draw(Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (auto& [key, t] : texts_) t.used = false;
+    UpdatePages(engine);
     float scale = engine.GetViewport().Scale();
-    for (Node* node : engine.ActiveNodesInDrawOrder()) {
+    auto nodes = engine.ActiveNodesInDrawOrder();
+    // Under a full-screen opaque fill (the fade at black) nothing is drawn; the sheets found there start
+    // decoding so that they are ready when the fill clears.
+    std::size_t first = TopCover(engine, nodes);
+    for (std::size_t i = 0; i < first; ++i)
+        if (nodes[i]->picture) NotePicture(*nodes[i]->picture);
+    for (std::size_t i = first; i < nodes.size(); ++i) {
+        Node* node = nodes[i];
         if (!node->picture && !node->text) continue;
         Rect r = engine.ScreenRect(*node);
         SDL_FRect rect{r.x, r.y, r.w, r.h};
@@ -97,15 +154,7 @@ void SceneRenderer::Draw(Engine& engine) {
         if (node->picture) DrawPicture(*node, rect, angle);
         if (node->text) DrawText(*node, rect, scale);
     }
-    // Drop label textures no node showed this frame.
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.used) {
-            ++it;
-            continue;
-        }
-        for (auto* tex : it->second.lines) SDL_DestroyTexture(tex);
-        it = texts_.erase(it);
-    }
+    texts_.EndFrame();
 }
 
 void SceneRenderer::DrawPicture(const Node& node, const SDL_FRect& rect, float angle) {
@@ -113,15 +162,17 @@ void SceneRenderer::DrawPicture(const Node& node, const SDL_FRect& rect, float a
     if (pic.color.a <= 0) return;
     if (pic.sprite.empty()) {
         if (!pic.fill) return;
-        SDL_SetRenderDrawColor(renderer_, Byte(pic.color.r), Byte(pic.color.g), Byte(pic.color.b), Byte(pic.color.a));
+        SDL_SetRenderDrawColor(renderer_, Byte(pic.color.r), Byte(pic.color.g), Byte(pic.color.b),
+                               Byte(pic.color.a));
         SDL_RenderFillRectF(renderer_, &rect);
         return;
     }
+    NotePicture(pic);
     auto sheet = SpriteAtlas::Load(pic.sheet);
     if (!sheet) return;
     const SpriteFrame* frame = sheet->Find(pic.sprite);
     if (!frame || frame->page < 0 || static_cast<size_t>(frame->page) >= sheet->pages.size()) return;
-    SDL_Texture* tex = PageTexture(sheet->pages[static_cast<size_t>(frame->page)]);
+    SDL_Texture* tex = pages_.Texture(sheet->pages[static_cast<size_t>(frame->page)].string());
     if (!tex) return;
     SDL_SetTextureColorMod(tex, Byte(pic.color.r), Byte(pic.color.g), Byte(pic.color.b));
     SDL_SetTextureAlphaMod(tex, Byte(pic.color.a));
@@ -147,12 +198,8 @@ void SceneRenderer::DrawPicture(const Node& node, const SDL_FRect& rect, float a
 SceneRenderer::TextLines& SceneRenderer::Lines(const TextLabel& label, int pixelSize, float width) {
     std::string key = std::to_string(pixelSize) + "|" + std::to_string(std::lround(width)) + "|" +
                       std::to_string(label.wrap) + "|" + label.text;
-    auto it = texts_.find(key);
-    if (it != texts_.end()) {
-        it->second.used = true;
-        return it->second;
-    }
-    TextLines& out = texts_[key];
+    if (TextLines* cached = texts_.Find(key)) return *cached;
+    TextLines& out = texts_.Insert(key, {});
     TTF_Font* font = Font(pixelSize);
     if (!font) return out;
     out.lineSkip = TTF_FontLineSkip(font);

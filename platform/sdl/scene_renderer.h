@@ -6,10 +6,14 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/picture_preload.h"
+#include "platform/core/recent_cache.h"
+#include "platform/sdl/page_cache.h"
 
 namespace platform {
 
@@ -24,25 +28,48 @@ public:
     void Draw(Engine& engine);
     // The font file used for labels (a Japanese-capable one), or empty when none was found.
     static std::filesystem::path FontFile();
+    // How many rendered labels are kept for reuse beyond those on the screen.
+    static constexpr std::size_t kLabelsKept = 64;
+    // What is held now (for checks): picture pages, loaded or being decoded, and rendered labels.
+    std::set<std::string> HeldPages() const { return pages_.Held(); }
+    std::size_t HeldLabels() const { return texts_.Size(); }
 
 private:
     struct TextLines {
         std::vector<SDL_Texture*> lines;
         std::vector<SDL_Point> sizes;
         int lineSkip = 0;
-        bool used = true;
     };
     void DrawPicture(const Node& node, const SDL_FRect& rect, float angle);
     void DrawText(const Node& node, const SDL_FRect& rect, float scale);
-    SDL_Texture* PageTexture(const std::filesystem::path& page);
+    // Frees pages whose pictures were unloaded (a share sheet's picture once the sheet closes).
     void FreePages(const std::vector<std::filesystem::path>& pages);
+    // The one face of the font file, set to `pixelSize`.
     TTF_Font* Font(int pixelSize);
     TextLines& Lines(const TextLabel& label, int pixelSize, float width);
 
+    // Pages: frees those of a screen left or of the scale given up, and starts decoding the next
+    // screen's once its fade begins.
+    void UpdatePages(Engine& engine);
+    // Notes a picture the current screen shows; its page starts decoding the first time.
+    void NotePicture(const Picture& picture);
+    // The pictures a screen names in its file or was seen to show.
+    std::set<PicturePreload::PictureName> PicturesOfScene(const std::string& scene);
+    static std::set<std::string> PagesOf(const std::set<PicturePreload::PictureName>& pictures);
+    // Index of the last node that covers the whole screen with an opaque fill (nothing under it shows).
+    std::size_t TopCover(Engine& engine, const std::vector<Node*>& nodes) const;
+
     SDL_Renderer* renderer_;
-    std::map<std::string, SDL_Texture*> pages_;
-    std::map<int, TTF_Font*> fonts_;
-    std::map<std::string, TextLines> texts_;
+    PageCache pages_;
+    TTF_Font* font_ = nullptr;
+    bool fontTried_ = false;
+    int fontSize_ = 0;
+    RecentCache<TextLines> texts_;
+
+    // The pictures each screen was seen to show (drawn, or under the fade), for its next visit.
+    std::map<std::string, std::set<PicturePreload::PictureName>> scenePictures_;
+    std::string shownScene_, nextScene_;
+    int shownScale_ = 0;
     int unloadListener_ = 0;
 };
 

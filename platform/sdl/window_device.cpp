@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/sprite_atlas.h"
@@ -144,6 +145,7 @@ bool WindowDevice::RunFrame(float dt) {
     if (closed_) return false;
     // In the background (hidden, minimised, unfocused) the game stands still, as on a phone.
     if (!System::Paused()) Engine::Get().Tick(dt);
+    AudioDevice::Get().Update();
     Draw();
     return true;
 }

@@ -1,4 +1,6 @@
 // The sound service's registries, restarts, muting and auto-removal.
+#include <sstream>
+
 #include "media/sound.h"
 #include "platform/core/audio.h"
 #include "test_support.h"
@@ -10,6 +12,7 @@ using media::Sound;
 // Clips of known lengths; channels play for that long in game time, and log their starts and stops.
 struct FakeLog {
     std::vector<std::string> events;
+    bool recordFades = false;  // log fades with their time instead of as plain stops
 };
 
 class FakeClip : public platform::AudioClip {
@@ -36,6 +39,15 @@ public:
         if (playing_) log_->events.push_back("stop " + clip_->name);
         playing_ = false;
     }
+    void FadeOut(double seconds) override {
+        if (log_->recordFades && playing_) {
+            std::ostringstream line;
+            line << "fade " << clip_->name << " " << seconds;
+            log_->events.push_back(line.str());
+            playing_ = false;
+        }
+        Stop();
+    }
     bool IsPlaying() const override {
         return playing_ && (loop_ || platform::Engine::Get().Time() - start_ < clip_->Length());
     }
@@ -53,7 +65,12 @@ public:
     std::shared_ptr<platform::AudioClip> Load(const std::string& path) override {
         return std::make_shared<FakeClip>(path, path.find("missing") != std::string::npos ? 0 : 1.0);
     }
+    std::shared_ptr<platform::AudioClip> LoadMusic(const std::string& path) override {
+        streamed.push_back(path);
+        return Load(path);
+    }
     std::unique_ptr<platform::AudioChannel> CreateChannel() override { return std::make_unique<FakeChannel>(log_); }
+    std::vector<std::string> streamed;
     void SetOutputVolume(float v) override { volume = v; }
     float OutputVolume() const override { return volume; }
     float volume = 1;
@@ -108,6 +125,35 @@ TEST_F(SoundTest, SameTrackGoesOnAndOtherTracksReplaceIt) {
     Sound::PlayBGM("game1");  // the registry was emptied: it starts again from the beginning
     EXPECT_EQ(log.events.back(), "play Sounds/BGM/game1");
     EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "play Sounds/BGM/game1"), 2);
+}
+
+TEST_F(SoundTest, TracksAreStreamedAndFadeOverTheTimeAskedWhileThePlayerGoesAtOnce) {
+    log.recordFades = true;
+    Sound::Initialize();
+    Sound::PlayBGM("game");
+    Sound::PlaySE("pyoko");
+    EXPECT_EQ(audio->streamed, std::vector<std::string>{"Sounds/BGM/game"});  // effects are not streamed
+    Sound::PlayBGM("game1");
+    EXPECT_EQ(log.events[2], "fade Sounds/BGM/game 0.2");
+    Sound::StopAllSound();
+    EXPECT_EQ(log.events[4], "fade Sounds/BGM/game1 0.5");
+    EXPECT_EQ(Sound::CurrentMusic(), "");
+    Frames(1);
+    EXPECT_EQ(Players(), 0);  // the registries never wait for a fade
+}
+
+TEST_F(SoundTest, EffectsKeptForChecksAreTheLatestWithinTheBound) {
+    Sound::Initialize();
+    const std::size_t kept = Sound::kStartedEffectsKept;
+    auto name = [](std::size_t i) { return std::to_string(i) + "e"; };
+    for (std::size_t i = 0; i < kept + 10; ++i) Sound::PlaySE(name(i));
+    auto effects = Sound::TakeStartedEffects();
+    ASSERT_EQ(effects.size(), kept);
+    EXPECT_EQ(effects.front(), name(10));
+    EXPECT_EQ(effects.back(), name(kept + 9));
+    EXPECT_TRUE(Sound::TakeStartedEffects().empty());
+    Sound::PlaySE("pyoko");
+    EXPECT_EQ(Sound::TakeStartedEffects(), std::vector<std::string>{"pyoko"});
 }
 
 TEST_F(SoundTest, StoredSwitchMutesAtStartAndTheSwitchRemembersOn) {

@@ -1,0 +1,20 @@
+#include "platform/core/pointer_queue.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+void PointerQueue::Push(PointerInput input) {
+    if (input.action == PointerAction::Move) {
+        // At most one move waits, and it is always the latest.
+        std::erase_if(events_, [](const PointerInput& e) { return e.action == PointerAction::Move; });
+    }
+    events_.push_back(input);
+}
+
+std::vector<PointerInput> PointerQueue::Take() {
+    return std::exchange(events_, {});
+}
+
+}  // namespace platform
