@@ -1,8 +1,14 @@
+#include "platform/core/registry.h"
+#include "rooms/room3/room3_views.h"
 #include "rooms/room_catalogs.h"
 
 namespace sixrooms::rooms {
 
-// Room 3 still shows its stand-in view; its classes come with its pictures.
-void RegisterRoom3Behaviours() {}
+void RegisterRoom3Behaviours() {
+    using platform::BehaviourRegistry;
+    BehaviourRegistry::Register<Room3Controller>("Room3Controller");
+    BehaviourRegistry::Register<DetailBarrelController>("DetailBarrelController");
+    BehaviourRegistry::Register<DetailWallFlowerController>("DetailWallFlowerController");
+}
 
 }  // namespace sixrooms::rooms
