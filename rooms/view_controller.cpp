@@ -18,6 +18,8 @@ Change Off(std::string child) { return {Change::Op::Off, std::move(child)}; }
 Change Opaque(std::string child) { return {Change::Op::Opaque, std::move(child)}; }
 Change Place(std::string child, platform::Vec3 to) { return {Change::Op::Place, std::move(child), to}; }
 
+Hotspot Step(std::function<void()> work) { return {"", std::move(work)}; }
+
 Refresh If(Key flag, std::vector<Change> changes) { return {Refresh::Test::Flag, flag, 0, std::move(changes)}; }
 Refresh InMiniGame(std::vector<Change> changes) { return {Refresh::Test::MiniGame, Key::Test, 0, std::move(changes)}; }
 Refresh IfApple(int apple, std::vector<Change> changes) {
@@ -49,6 +51,10 @@ void ViewController::OnDestroy() {
 }
 
 void ViewController::Bind(const Hotspot& spot) {
+    if (spot.child.empty()) {
+        if (spot.tap) spot.tap();
+        return;
+    }
     platform::Node* node = Child(spot.child);
     if (!node) return;
     Hotspot row = spot;

@@ -23,13 +23,16 @@ using Key = state::FlagModel::Key;
 // When a hotspot acts: in every mode, only outside or only inside the mini game.
 enum class Mode { Always, Story, MiniGame };
 
-// One row of a view's hotspot table, bound in table order.
+// One row of a view's hotspot table, bound in table order. A row without a child is a step of the
+// activation that runs at its place among the bindings (see Step).
 struct Hotspot {
     std::string child;
     std::function<void()> tap;
     Mode mode = Mode::Always;
     bool refusedDuringAnimation = false;
 };
+// Work that must fall between two bindings of the activation.
+Hotspot Step(std::function<void()> work);
 
 // One change of a refresh test: a child on or off, its picture made opaque white, or moved.
 struct Change {
