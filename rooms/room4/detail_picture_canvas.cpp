@@ -17,7 +17,8 @@ std::vector<Refresh> DetailPictureCanvasController::Refreshes() const {
     return {
         If(Key::PaletteQuestClear, {On("PaletteAfter"), On("Picture")}),
         If(Key::GetItemApplePlate, {Off("Apple1"), On("Apple2")}),
-        InMiniGame({Off("DoNotUse"), On("Apple"), On("PaletteAfter"), On("Picture"), Off("Apple1"), On("Apple2")}),
+        InMiniGame(
+            {Off("DoNotUse"), On("Apple"), On("PaletteAfter"), On("Picture"), Off("Apple1"), On("Apple2")}),
         IfApple(6, {Off("Apple")}),
     };
 }

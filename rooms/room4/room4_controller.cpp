@@ -12,13 +12,15 @@ std::vector<Hotspot> Room4Controller::Hotspots() {
     return {
         {"WoodBoxQuest2", [this] { OpenView("Memo"); }, Mode::Story, true},
         {"PictureBase", [this] { OpenView("PictureCanvas"); }, Mode::Always, true},
-        {"WoodBoxQuest1", [this] {
+        {"WoodBoxQuest1",
+         [this] {
              if (UserData::isMiniGame) {
                  WoodBoxOpen();
              } else {
                  OpenView("WoodBoxQuest");
              }
-         }, Mode::Always, true},
+         },
+         Mode::Always, true},
         {"Mushroom1", [this] { UseItemCarpet(); }},
         {"Mushroom2", [this] { UseItemPerfume(); }},
         {"Ball", [this] { GetItemAppleBall(); }, Mode::Always, true},
@@ -76,9 +78,10 @@ void Room4Controller::GrowUpMushroom() {
         .Append(Tween::Fade(Child("MushroomShine"), 1, 1).SetDelay(0.5f))
         .Append(Tween::Fade(Child("MushroomShine"), 0, 1).SetDelay(0.8f))
         .Join(Tween::Fade(Child("Mushroom3"), 1, 1))
-        .InsertCallback(1.7f, [this] {
-            if (auto* wrapped = Child("Mushroom2")) wrapped->SetActive(false);
-        })
+        .InsertCallback(1.7f,
+                        [this] {
+                            if (auto* wrapped = Child("Mushroom2")) wrapped->SetActive(false);
+                        })
         .OnComplete([this] {
             EndAnimation();
             ChangeImagesByFlag();

@@ -15,9 +15,6 @@ public:
     void GetItemAppleBall();
     void WoodBoxOpen();
 
-    // The growing sequence's length; the arrows, the bag and the room's spots wait this long.
-    static constexpr float kGrowUpSeconds = 3.3f;
-
 protected:
     bool IsRoom() const override { return true; }
     std::string ArrowCode() const override { return "BR"; }
