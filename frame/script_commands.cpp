@@ -132,6 +132,11 @@ void RegisterGameCommands(platform::ScriptRunner& runner) {
         for (auto& e : previousEffects) got += (got.empty() ? "" : ", ") + e;
         return CommandResult::Expected("sound " + a[0], got.empty() ? "no sound" : got);
     });
+    runner.Register("expect no sound", 1, 1, [](const Args& a) {
+        for (auto& e : previousEffects)
+            if (e == a[0]) return CommandResult::Expected("no sound " + a[0], a[0]);
+        return CommandResult::Ok();
+    });
 
     // Test set-up: change scene through the fade, as the game's own scene changes do.
     runner.Register("goto", 1, 1, [](const Args& a) {
