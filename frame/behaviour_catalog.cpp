@@ -12,7 +12,6 @@
 #include "rooms/rooms_catalog.h"
 #include "screens/game_popups.h"
 #include "screens/screens_catalog.h"
-#include "screens/stand_in_screens.h"
 #include "media/sound.h"
 #include "platform/core/animator.h"
 #include "platform/core/button.h"
@@ -44,9 +43,6 @@ void RegisterBehaviours() {
     BehaviourRegistry::Register<screens::OpenMiniGameController>("OpenMiniGameController");
     BehaviourRegistry::Register<screens::ClearController>("ClearController");
     BehaviourRegistry::Register<screens::GameOverAnimationController>("GameOverAnimationController");
-    BehaviourRegistry::Register<screens::HintManager>("HintManager");
-    BehaviourRegistry::Register<screens::MovieAdBeforeManager>("MovieAdBeforeManager");
-    BehaviourRegistry::Register<screens::ClearManager>("ClearManager");
     screens::RegisterScreenBehaviours();
 }
 

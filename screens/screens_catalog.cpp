@@ -1,8 +1,14 @@
 #include "screens/screens_catalog.h"
 
 #include "platform/core/registry.h"
+#include "screens/clear_manager.h"
+#include "screens/game_over_manager.h"
+#include "screens/hint_manager.h"
+#include "screens/hint_setting.h"
 #include "screens/manga_scene_manager.h"
+#include "screens/movie_ad_before_manager.h"
 #include "screens/review_controller.h"
+#include "screens/screen_text.h"
 #include "screens/title_animation_controller.h"
 #include "screens/title_manager.h"
 
@@ -17,6 +23,15 @@ void RegisterScreenBehaviours() {
     BehaviourRegistry::Register<MangaSceneManager>("MangaSceneManager");
     BehaviourRegistry::Register<SynopsisController>("SynopsisController");
     BehaviourRegistry::Register<ReviewController>("ReviewController");
+    BehaviourRegistry::Register<HintManager>("HintManager");
+    BehaviourRegistry::Register<HintSetting>("HintSetting");
+    BehaviourRegistry::Register<ShowMovieController>("ShowMovieController");
+    BehaviourRegistry::Register<NoMovieController>("NoMovieController");
+    BehaviourRegistry::Register<MovieAdBeforeManager>("MovieAdBeforeManager");
+    BehaviourRegistry::Register<ClearManager>("ClearManager");
+    BehaviourRegistry::Register<EndAnimationController>("EndAnimationController");
+    BehaviourRegistry::Register<GameOverManager>("GameOverManager");
+    BehaviourRegistry::Register<PressLook>("PressLook");
 }
 
 }  // namespace sixrooms::screens

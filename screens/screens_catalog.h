@@ -1,5 +1,5 @@
 #pragma once
-// Registers the behaviours of the title, story and review screens under their class names.
+// Registers the behaviours of the title, story, review, hint, extension, clear and game-over screens under their class names.
 
 namespace sixrooms::screens {
 void RegisterScreenBehaviours();
