@@ -158,6 +158,12 @@ void RegisterGameCommands(platform::ScriptRunner& runner) {
         return CommandResult::Expected("sound " + a[0], got.empty() ? "no sound" : got);
     });
 
+    runner.Register("expect no sound", 0, 0, [](const Args&) {
+        std::string got;
+        for (auto& e : previousEffects) got += (got.empty() ? "" : ", ") + e;
+        return got.empty() ? CommandResult::Ok() : CommandResult::Expected("no sound", got);
+    });
+
     // Test set-up: change scene through the fade, as the game's own scene changes do.
     runner.Register("goto", 1, 1, [](const Args& a) {
         LayoutController::ChangeScene(a[0]);
