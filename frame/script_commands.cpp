@@ -10,6 +10,7 @@
 #include "media/sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/store.h"
+#include "platform/headless/engine_commands.h"
 #include "platform/headless/script_number.h"
 #include "state/flag_model.h"
 #include "state/user_data.h"
@@ -28,6 +29,7 @@ std::string CheckFlagName(const Args& a) {
 
 constexpr platform::ScriptNumber<int> kApple{1, 10, "an apple number"};
 constexpr platform::ScriptNumber<int> kRoom{0, 6, "a room number"};
+constexpr platform::ScriptNumber<int> kAppleCount{0, 9, "an apple count below ten"};
 // Whole numbers in the save are ints; a value written as one must fit.
 constexpr platform::ScriptNumber<int> kStoredWhole{std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                                                   "a stored whole number"};
@@ -53,6 +55,29 @@ std::string StoredText(const std::string& key) {
     if (auto i = store->GetInt(key)) return std::to_string(*i);
     if (auto s = store->GetString(key)) return "\"" + *s + "\"";
     return "absent";
+}
+
+// The words after the node's name, with "\n" read as a line break.
+std::string LabelText(const Args& a) {
+    std::string words = a[1];
+    for (size_t i = 2; i < a.size(); ++i) words += " " + a[i];
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == '\\' && i + 1 < words.size() && words[i + 1] == 'n') {
+            text += '\n';
+            ++i;
+        } else {
+            text += words[i];
+        }
+    }
+    return text;
+}
+
+// A label's text as a script would write it.
+std::string ScriptForm(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return "\"" + out + "\"";
 }
 
 nlohmann::json FlagNames(const std::vector<int>& list) {
@@ -132,10 +157,13 @@ void RegisterGameCommands(platform::ScriptRunner& runner) {
         for (auto& e : previousEffects) got += (got.empty() ? "" : ", ") + e;
         return CommandResult::Expected("sound " + a[0], got.empty() ? "no sound" : got);
     });
-    runner.Register("expect no sound", 1, 1, [](const Args& a) {
+    // With a name: that effect did not start; alone: no effect started at all.
+    runner.Register("expect no sound", 0, 1, [](const Args& a) {
+        std::string got;
         for (auto& e : previousEffects)
-            if (e == a[0]) return CommandResult::Expected("no sound " + a[0], a[0]);
-        return CommandResult::Ok();
+            if (a.empty() || e == a[0]) got += (got.empty() ? "" : ", ") + e;
+        if (got.empty()) return CommandResult::Ok();
+        return CommandResult::Expected(a.empty() ? "no sound" : "no sound " + a[0], got);
     });
 
     // Test set-up: change scene through the fade, as the game's own scene changes do.
@@ -149,6 +177,11 @@ void RegisterGameCommands(platform::ScriptRunner& runner) {
         else UserData::SetString(a[0], value);
         return CommandResult::Ok();
     }, CheckKeyValue);
+    // Test set-up: apples already found in this mini game (the next one found counts on from here).
+    runner.Register("set apples", 1, 1, [](const Args& a) {
+        UserData::appleCount = kAppleCount.Get(a[0]);
+        return CommandResult::Ok();
+    }, [](const Args& a) { return kAppleCount.Check(a[0]); });
     runner.Register("set flag", 1, 1, [](const Args& a) {
         FlagModel::SetFlag(*FlagModel::KeyFromName(a[0]), true);
         return CommandResult::Ok();
@@ -191,6 +224,18 @@ void RegisterGameCommands(platform::ScriptRunner& runner) {
                                                              : got == "\"" + want + "\"";
         return match ? CommandResult::Ok() : CommandResult::Expected("key " + a[0] + " = " + want, got);
     }, CheckKeyValue);
+    // The text of the topmost shown node called NODE; "*" passes for any non-empty text.
+    runner.Register("expect label", 2, -1, [](const Args& a) {
+        platform::Node* node = platform::TopmostShown(a[0]);
+        if (!node) return CommandResult::Expected(a[0] + " shown", "hidden");
+        if (!node->text) return CommandResult::Expected(a[0] + " with a text label", "no label");
+        const std::string& got = node->text->text;
+        std::string want = LabelText(a);
+        bool match = want == "*" ? !got.empty() : got == want;
+        return match ? CommandResult::Ok()
+                     : CommandResult::Expected(a[0] + " reading " + (want == "*" ? "some text" : ScriptForm(want)),
+                                               got.empty() ? "no text" : ScriptForm(got));
+    });
     runner.Register("dump", 1, 1, [](const Args& a) {
         std::ofstream out(a[0]);
         if (!out) return CommandResult::Expected("a writable dump file " + a[0], "cannot open it");

@@ -88,6 +88,11 @@ ClearController::ClearController() {
 }
 
 void ClearController::Awake() {
+    if (auto* text = GetNode()->FindDescendant("Text"); text && text->text)
+        text->text->text = frame::Initializer::IsJapanese() ? "おめでとう！\n10個のりんごを\nぜんぶ見つけたよ！"
+                                                            : "Well done!\nYou found\nall ten apples!";
+    if (auto* caption = GetNode()->FindDescendant("ButtonText"); caption && caption->text)
+        caption->text->text = frame::Initializer::IsJapanese() ? "つぎへ" : "Next";
     if (auto* button = GetNode()->FindDescendant("ButtonClear")) {
         frame::ClickEvent::SetOnClickEvent(button, [this] { OnClickButtonClear(); }, false, 0);
     }

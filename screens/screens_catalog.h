@@ -1,6 +1,6 @@
 #pragma once
-// Registers the behaviours of the title, story and review screens, the game screen's popups and the
-// stand-in screens under their class names.
+// Registers the behaviours of the title, story, review, hint, extension, clear and game-over screens and
+// the game screen's popups under their class names.
 
 namespace sixrooms::screens {
 void RegisterScreenBehaviours();
