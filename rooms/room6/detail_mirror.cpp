@@ -17,15 +17,18 @@ std::vector<Hotspot> DetailMirrorController::Hotspots() {
     // The colour buttons allow chain taps, so they are bound here rather than through the table.
     for (int n = 1; n <= kButtons; ++n) {
         if (platform::Node* button = Child("Button" + std::to_string(n))) {
-            frame::ClickEvent::SetOnClickEvent(button, [this, n] { OnClickButton(n); }, true, 0);
+            frame::ClickEvent::SetOnClickEvent(
+                button, [this, n] { OnClickButton(n); }, true, 0);
         }
     }
     return {
         {"HeartBallCollider", [this] { UseItemHeartBall(); }},
         {"AppleBallCollider", [this] { UseItemAppleBall(); }},
-        {"Mirror2", [this] {
+        {"Mirror2",
+         [this] {
              if (!FlagModel::GetFlag(Key::MirrorClear)) ShowText("OnClickMirrorBoss");
-         }, Mode::Always, true},
+         },
+         Mode::Always, true},
         {"Apple", [this] { GetApple(); }, Mode::MiniGame},
     };
 }
@@ -82,7 +85,8 @@ void DetailMirrorController::ChangeMirror() {
 }
 
 void DetailMirrorController::ShowButton(int n, int colour) {
-    if (platform::Node* button = Child("Button" + std::to_string(n))) ShowSprite(*button, 2, ButtonPicture(n, colour));
+    if (platform::Node* button = Child("Button" + std::to_string(n)))
+        ShowSprite(*button, 2, ButtonPicture(n, colour));
 }
 
 void DetailMirrorController::SetImage() {

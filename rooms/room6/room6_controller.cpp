@@ -43,7 +43,9 @@ void Room6Controller::ChangeCarpet() {
     ChangeImagesByFlag();
 }
 
-void Room6Controller::GetItemCarpet() { TakeItem(15, Key::GetItemCarpet, "GetItemCarpet"); }
+void Room6Controller::GetItemCarpet() {
+    TakeItem(15, Key::GetItemCarpet, "GetItemCarpet");
+}
 
 void Room6Controller::BossMove() {
     // The flag comes first: a restart in the middle shows the end pose instead of playing it again.
