@@ -2,6 +2,7 @@
 
 #include "frame/click_event.h"
 #include "game/game_manager.h"
+#include "media/atlas_sprite.h"
 #include "media/sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -13,10 +14,14 @@ using state::FlagModel;
 using state::FlagModelMiniGame;
 using state::UserData;
 
-Change On(std::string child) { return {Change::Op::On, std::move(child)}; }
-Change Off(std::string child) { return {Change::Op::Off, std::move(child)}; }
-Change Opaque(std::string child) { return {Change::Op::Opaque, std::move(child)}; }
-Change Place(std::string child, platform::Vec3 to) { return {Change::Op::Place, std::move(child), to}; }
+Change On(std::string child) { return {Change::Op::On, std::move(child), {}, 0, {}}; }
+Change Off(std::string child) { return {Change::Op::Off, std::move(child), {}, 0, {}}; }
+Change Opaque(std::string child) { return {Change::Op::Opaque, std::move(child), {}, 0, {}}; }
+Change Place(std::string child, platform::Vec3 to) { return {Change::Op::Place, std::move(child), to, 0, {}}; }
+Change Resize(std::string child, platform::Vec3 to) { return {Change::Op::Resize, std::move(child), to, 0, {}}; }
+Change Sprite(std::string child, int atlas, std::string sprite) {
+    return {Change::Op::Sprite, std::move(child), {}, atlas, std::move(sprite)};
+}
 
 Hotspot Step(std::function<void()> work) { return {"", std::move(work)}; }
 
@@ -82,7 +87,19 @@ void ViewController::Apply(const Change& change) {
             if (node->picture) node->picture->color = platform::Color{1, 1, 1, 1};
             break;
         case Change::Op::Place: node->position = change.to; break;
+        case Change::Op::Resize: node->scale = change.to; break;
+        case Change::Op::Sprite: ShowSprite(*node, change.atlas, change.sprite); break;
     }
+}
+
+void ViewController::ShowSprite(platform::Node& node, int atlas, const std::string& sprite) {
+    using game::GameManager;
+    const std::unique_ptr<media::AtlasSprite>* sheets[] = {&GameManager::atlasSprite1, &GameManager::atlasSprite2,
+                                                           &GameManager::atlasSprite3, &GameManager::atlasSprite4};
+    if (atlas < 1 || atlas > 4 || !*sheets[atlas - 1]) return;
+    if (!node.picture) node.picture = platform::Picture{};
+    // The picture's colour (a fade's alpha) stays; only the image changes.
+    media::AtlasSprite::Apply(*node.picture, (*sheets[atlas - 1])->GetSprite(sprite));
 }
 
 void ViewController::ChangeImagesByFlag() {

@@ -34,17 +34,23 @@ struct Hotspot {
 // Work that must fall between two bindings of the activation.
 Hotspot Step(std::function<void()> work);
 
-// One change of a refresh test: a child on or off, its picture made opaque white, or moved.
+// One change of a refresh test: a child on or off, its picture made opaque white, moved, scaled, or
+// given another picture of a room atlas by name.
 struct Change {
-    enum class Op { On, Off, Opaque, Place };
+    enum class Op { On, Off, Opaque, Place, Resize, Sprite };
     Op op;
     std::string child;
     platform::Vec3 to{};
+    int atlas = 0;
+    std::string sprite;
 };
 Change On(std::string child);
 Change Off(std::string child);
 Change Opaque(std::string child);
 Change Place(std::string child, platform::Vec3 to);
+Change Resize(std::string child, platform::Vec3 to);
+// The picture `sprite` of atlas 1 … 4 (`GameManager::atlasSprite1` …).
+Change Sprite(std::string child, int atlas, std::string sprite);
 
 // One test of the picture refresh: on a story flag, on the mini game, or on a mini-game apple.
 struct Refresh {
@@ -101,6 +107,8 @@ protected:
     void ShowText(const std::string& textId);
     static void PlaySE(const std::string& name);
     void Close();
+    // Gives a node the picture `sprite` of room atlas 1 … 4.
+    static void ShowSprite(platform::Node& node, int atlas, const std::string& sprite);
     // A scripted sequence's guard: held until EndAnimation, or released when the view is destroyed.
     void BeginAnimation();
     void EndAnimation();
