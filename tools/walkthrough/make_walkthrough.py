@@ -27,6 +27,12 @@ def view(spot):
 
 
 close = ["tap ButtonBatsu", "settle"]
+
+
+def checkpoint(room):
+    """A point where no view is open and the room is known: the kill test ends the process here and
+    resumes from the title's continue, walking from room 1 to this room."""
+    return [f"# checkpoint: room {room}"]
 dismiss = ["frames 3", "tap TextArea", "settle"]
 
 
@@ -42,7 +48,7 @@ def steps():
          "tap @OnClickTutorial", "frames 3", "tap @OnClickTutorial", "settle", "expect no popup",
          "expect room 1", "expect bag 0 0 0 0 0 0"])
     # Room 1: the bat card.
-    add(view("PictureCard") + close)
+    add(view("PictureCard") + close + checkpoint(1))
     # Room 2: the book, the thumbtack, the small door, the doll and the mouse; the cat card.
     add(arrow("Right") + ["expect room 2", "tap Book", "settle"])
     add(view("PictureCollider") + ["tap Thumbtack"] + dismiss + close)
@@ -51,12 +57,12 @@ def steps():
                                      "tap DollOpen"] + dismiss + ["expect flag MouseMove"] + close)
     add(["expect bag 2 0 0 0 0 0"])
     add(view("Card") + close)
-    add(view("Fruit") + ["tap Apple1", "settle"] + close)
+    add(view("Fruit") + ["tap Apple1", "settle"] + close + checkpoint(2))
     # Room 3: the rod, the hat card, the wall window (bat, hat, cat) and the rose leaf.
     add(arrow("Right") + ["expect room 3", "tap FishingRod"] + dismiss + ["expect bag 2 8 0 0 0 0"])
     add(view("Card") + close)
     add(view("WallDoorQuest1") + lock([1, 4, 3]) + ["expect flag WallDoorQuestClear"] + close)
-    add(view("WallDoorQuest2") + ["tap Leaf"] + dismiss + close + ["expect bag 2 8 3 0 0 0"])
+    add(view("WallDoorQuest2") + ["tap Leaf"] + dismiss + close + ["expect bag 2 8 3 0 0 0"] + checkpoint(3))
     # Room 2: the rose leaf for the creature, the chain to the gnawed leaf.
     add(arrow("Left") + view("Fruit") + ["bag 3", "tap Apple3"])
     add([{JA: "expect text わ～いむしゃむしゃ", EN: "expect text Yay! Munch munch!"}, "tap TextArea", "tap TextArea",
@@ -67,7 +73,7 @@ def steps():
     add(view("PictureBird") + view("BirdCollider") + ["bag 3", "tap BirdCollider", "settle",
                                                       "expect flag UseItemLeaf2"] + close)
     add(["expect bag 0 8 0 0 0 0"])
-    add(view("DoorClose") + lock([2, 0, 1, 2], "Button") + ["expect flag WitchQuestClear"] + close)
+    add(view("DoorClose") + lock([2, 0, 1, 2], "Button") + ["expect flag WitchQuestClear"] + close + checkpoint(1))
     # Room 4: the palette 3 6 5 2 4, the painting and the plate; the wooden box 3 5 4 6 and the memo.
     add(view("DoorOpen") + ["expect room 4", "wait 2.5", "settle"])
     add(view("PictureBase") + view("PaletteCollider") + lock([2, 5, 4, 1, 3]) + ["expect flag PaletteQuestClear"]
@@ -75,7 +81,7 @@ def steps():
     add(view("PictureBase") + view("EaselCollider") + close)
     add(view("PictureBase") + ["tap Apple1"] + dismiss + close + ["expect bag 5 8 0 0 0 0"])
     add(view("WoodBoxQuest1") + lock([2, 4, 3, 5]) + ["expect flag WoodBoxQuestClear"] + close)
-    add(view("WoodBoxQuest2") + close)
+    add(view("WoodBoxQuest2") + close + checkpoint(4))
     # Room 1: the plate in the hollow, the cheese.
     add(arrow("Down") + ["expect room 1"] + view("AppleBoxCollider") + ["bag 1", "tap DoorApple1", "settle",
                                                                           "tap DoorApple2", "settle", "tap Cheese"]
@@ -90,7 +96,7 @@ def steps():
     # Room 3: the key on the door, on to room 6.
     add(arrow("Right") + arrow("Right") + ["expect room 3", "bag 1", "tap DoorClose", "settle",
                                            "expect flag UseItemKey", "tap DoorOpen", "settle", "expect room 6",
-                                           "expect flag FirstVisitRoom6"])
+                                           "expect flag FirstVisitRoom6"] + checkpoint(6))
     return s
 
 
@@ -100,7 +106,8 @@ def room6_and_after():
     # Room 6: the pie (the clock code), the rabbit dolls (the cupboard code), the rug.
     add(view("Pie") + close)
     add(view("Shelf") + view("Base") + close)
-    add(["tap Carpet1", "expect flag ChangeCarpet", "settle", "tap Carpet2"] + dismiss + ["expect bag 15 0 0 0 0 0"])
+    add(["tap Carpet1", "expect flag ChangeCarpet", "settle", "tap Carpet2"] + dismiss + ["expect bag 15 0 0 0 0 0"]
+        + checkpoint(6))
     # On to room 5: the hint paper, the cupboard PURE and the hammer, the clock 03:00 and the screwdriver.
     add(arrow("Down") + arrow("Left") + arrow("Left") + view("DoorOpen") + ["wait 2.5", "settle"] + arrow("Right")
         + ["expect room 5"])
@@ -111,7 +118,7 @@ def room6_and_after():
     add(["tap RabbitBox2", "settle", "tap RabbitBox3"] + dismiss + ["expect bag 15 11 0 0 0 0"])
     add(view("ClockBase") + view("CloseDoor") + lock([0, 3, 0, 0]) + ["tap ButtonOK", "settle",
                                                                       "expect flag ClockQuestClear"] + close)
-    add(view("ClockBase") + ["tap Driver"] + dismiss + close + ["expect bag 15 11 13 0 0 0"])
+    add(view("ClockBase") + ["tap Driver"] + dismiss + close + ["expect bag 15 11 13 0 0 0"] + checkpoint(5))
     # Room 1: the screwdriver on the board, the rose perfume.
     add(arrow("Left") + arrow("Down") + view("AppleBoxCollider") + ["tap DoorApple2", "settle", "bag 3",
                                                                      "tap InDoor", "settle", "tap Perfume"]
@@ -123,7 +130,7 @@ def room6_and_after():
     add(arrow("Left") + arrow("Left") + view("DoorOpen") + ["wait 2.5", "settle", "bag 1", "tap Mushroom1", "settle",
                                                             "expect flag UseItemCarpet", "bag 3", "tap Mushroom2",
                                                             "wait 3.5", "settle", "expect flag UseItemPerfume",
-                                                            "tap Ball"] + dismiss + ["expect bag 16 12 0 0 0 0"])
+                                                            "tap Ball"] + dismiss + ["expect bag 16 12 0 0 0 0"] + checkpoint(4))
     # Room 6: both balls in the mirror, the colour code 2 4 3 4 (top blue, left yellow, bottom pink, right
     # yellow), the final sequence and the door.
     add(arrow("Down") + arrow("Right") + arrow("Right") + view("DoorOpen") + ["expect room 6"])
@@ -131,7 +138,7 @@ def room6_and_after():
                                        "expect no flag ChangeMirror", "bag 1", "tap AppleBallCollider",
                                        "expect flag ChangeMirror", "settle", "tap Mirror2",
                                        pick("助けてにゃ～", "Help me, meow~"), "settle"])
-    add(lock([1, 3, 2, 3], "Button") + ["expect flag MirrorClear", "settle"] + close)
+    add(lock([1, 3, 2, 3], "Button") + ["expect flag MirrorClear", "settle"] + close + checkpoint(6))
     add(["expect flag BossMove", "expect bag 0 0 0 0 0 0", "tap Door", "settle", "expect flag GameClear",
          "expect scene MangaScene", "frames 3", "tap ButtonNext", "wait 0.6", "tap ButtonNext", "settle",
          "expect scene ClearScene"])
@@ -141,7 +148,7 @@ def room6_and_after():
 def render(lang):
     lines = ["# The whole adventure through its real hotspots, from the title to the clear screen, with no",
              "# set-up command: every item found, combined and used, every lock and the mirror solved.",
-             "# Written by tools/walkthrough/make_walkthrough.py; edit that, not this file."]
+             "# Written by tools/walkthrough/make_walkthrough.py: edit that, not this file."]
     for step in steps() + room6_and_after():
         lines.append(step[lang] if isinstance(step, dict) else step)
     return "\n".join(lines) + "\n"
