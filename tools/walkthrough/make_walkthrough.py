@@ -145,6 +145,36 @@ def room6_and_after():
     return s
 
 
+def apple(n, last=False):
+    """Takes the apple shown in the current view (or room): its popup, or the clear popup at the tenth."""
+    if last:
+        return ["tap Apple", f"expect apple {n}", "settle", "expect popup Clear"]
+    return ["tap Apple", f"expect apple {n}", "expect popup Popup_GetItem", "tap ButtonBatsu", "expect no popup",
+            "settle"]
+
+
+def mini_game():
+    s = []
+    add = s.extend
+    add(["settle", "set key MiniGameOK 1", "goto TitleScene", "settle", "tap @OnClickMiniGame", "settle",
+         "expect scene GameScene", "expect popup Popup_MiniGame", "tap @Finish", "settle", "expect room 1"])
+    add(view("PictureBird") + apple(1) + close)
+    add(view("AppleBoxCollider") + ["tap DoorApple2", "settle"] + apple(2) + close)
+    add(arrow("Right") + view("Fruit") + ["tap Fruit3", "wait 1", "settle"] + apple(3) + close)
+    add(view("Flower") + apple(4) + close)
+    add(arrow("Right") + ["tap Barrel", "wait 0.6", "settle"] + apple(5))
+    add(view("DoorOpen") + ["expect room 6"] + view("MirrorFlameCollider") + apple(9) + close)
+    # The shelf's apple is left for last.
+    add(arrow("Down") + arrow("Left") + arrow("Left") + view("DoorOpen") + ["expect room 4"])
+    add(view("PictureBase") + ["tap CanvasBase", "wait 1", "settle"] + apple(6) + close)
+    add(arrow("Right") + ["expect room 5"] + apple(7))
+    add(view("Flag1") + apple(8) + close)
+    add(arrow("Left") + arrow("Down") + arrow("Right") + arrow("Right") + view("DoorOpen") + ["expect room 6"])
+    add(view("Shelf") + apple(10, last=True))
+    add(["tap ButtonClear", "settle", "expect scene MiniGameClearScene"])
+    return s
+
+
 def render(lang):
     lines = ["# The whole adventure through its real hotspots, from the title to the clear screen, with no",
              "# set-up command: every item found, combined and used, every lock and the mirror solved.",
@@ -158,3 +188,7 @@ if __name__ == "__main__":
     for lang, name in ((JA, "walkthrough.txt"), (EN, "walkthrough_en.txt")):
         with open(f"tests/scenarios/{name}", "w", encoding="utf-8") as f:
             f.write(render(lang))
+    with open("tests/scenarios/walkthrough_minigame.txt", "w", encoding="utf-8") as f:
+        f.write("# The apple hunt from its start to the tenth apple and the mini-game clear screen.\n"
+                "# Written by tools/walkthrough/make_walkthrough.py: edit that, not this file.\n")
+        f.write("\n".join(mini_game()) + "\n")
