@@ -5,13 +5,11 @@
 #include "rooms/code_lock.h"
 #include "rooms/picture_only_view.h"
 #include "rooms/room_catalogs.h"
-#include "rooms/room_stand_in.h"
 
 namespace sixrooms::rooms {
 
 void RegisterRoomBehaviours() {
     using platform::BehaviourRegistry;
-    BehaviourRegistry::Register<RoomStandInController>("RoomStandInController");
     BehaviourRegistry::Register<ButtonAction>("ButtonAction");
     for (const std::string& name : PictureOnlyController::ClassNames()) {
         BehaviourRegistry::Register(name, [name] { return std::make_unique<PictureOnlyController>(name); });
