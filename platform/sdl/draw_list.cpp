@@ -55,8 +55,11 @@ SDL_Rect OpBounds(const DrawOp& op) {
 }
 
 std::vector<SDL_Rect> Damage(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after,
-                             const SDL_Rect& screen) {
+                             const SDL_Rect& screen, std::vector<std::string>* changed) {
     std::vector<SDL_Rect> out;
+    auto note = [changed](const DrawItem& item) {
+        if (changed) changed->push_back(item.name);
+    };
     std::unordered_map<const void*, std::size_t> oldIndex;
     for (std::size_t i = 0; i < before.size(); ++i) oldIndex[before[i].node] = i;
     std::vector<bool> kept(before.size(), false);
@@ -67,16 +70,23 @@ std::vector<SDL_Rect> Damage(const std::vector<DrawItem>& before, const std::vec
     for (const auto& item : after) {
         auto it = oldIndex.find(item.node);
         if (it == oldIndex.end() || !(before[it->second] == item)) {
+            note(item);
             Add(out, item.bounds, screen);
             continue;
         }
         kept[it->second] = true;
-        if (any && it->second < highest) Add(out, item.bounds, screen);
+        if (any && it->second < highest) {
+            note(item);
+            Add(out, item.bounds, screen);
+        }
         highest = std::max(highest, it->second);
         any = true;
     }
     for (std::size_t i = 0; i < before.size(); ++i)
-        if (!kept[i]) Add(out, before[i].bounds, screen);
+        if (!kept[i]) {
+            note(before[i]);
+            Add(out, before[i].bounds, screen);
+        }
     return out;
 }
 

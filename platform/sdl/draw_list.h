@@ -3,6 +3,7 @@
 // frame can tell which parts of the screen changed: what differs between two lists is their damage.
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -21,6 +22,7 @@ struct DrawOp {
 // What one node draws, in drawing order, and the screen pixels it can touch.
 struct DrawItem {
     const void* node = nullptr;
+    std::string name;  // the node's, for checks
     std::vector<DrawOp> ops;
     SDL_Rect bounds{};
     bool operator==(const DrawItem& o) const { return node == o.node && ops == o.ops; }
@@ -31,8 +33,9 @@ SDL_Rect OpBounds(const DrawOp& op);
 
 // The screen rectangles whose pixels differ between the two frames' lists: the old and new bounds of
 // every item that appeared, went, changed or moved in the drawing order. Clipped to `screen`.
+// `changed` (when given) receives the names of those items.
 std::vector<SDL_Rect> Damage(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after,
-                             const SDL_Rect& screen);
+                             const SDL_Rect& screen, std::vector<std::string>* changed = nullptr);
 
 // Folds overlapping rectangles together, and everything into one box when there are more than
 // `maxRects` left or the box would cost little more than the parts.

@@ -170,7 +170,7 @@ std::vector<DrawItem> SceneRenderer::Collect(Engine& engine) {
         SDL_FRect rect{r.x, r.y, r.w, r.h};
         float angle = 0;
         for (const Node* n = node; n; n = n->Parent()) angle -= n->rotation;  // SDL turns clockwise
-        DrawItem item{node, {}, {}};
+        DrawItem item{node, node->Name(), {}, {}};
         if (node->picture) PictureOps(*node, rect, angle, item.ops);
         if (node->text) TextOps(*node, rect, scale, item.ops);
         if (item.ops.empty()) continue;  // nothing shows (clear, or an empty label)
@@ -194,7 +194,8 @@ const std::vector<SDL_Rect>& SceneRenderer::Compose(Engine& engine) {
     if (screen.w != screen_.w || screen.h != screen_.h) full_ = true;
     screen_ = screen;
     auto items = Collect(engine);
-    damage_ = full_ ? std::vector<SDL_Rect>{screen} : MergeRects(Damage(last_, items, screen));
+    changed_.clear();
+    damage_ = full_ ? std::vector<SDL_Rect>{screen} : MergeRects(Damage(last_, items, screen, &changed_));
     full_ = false;
     for (const SDL_Rect& area : damage_) {
         SDL_RenderSetClipRect(renderer_, &area);

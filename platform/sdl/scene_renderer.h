@@ -36,6 +36,8 @@ public:
     void Invalidate() { full_ = true; }
     // Pages are still on their way (frames keep coming to take them in as they finish).
     bool Loading() const { return pages_.Busy(); }
+    // The nodes whose drawing changed in the last Compose (empty after a whole redraw; for checks).
+    const std::vector<std::string>& Changed() const { return changed_; }
     // The font file used for labels (a Japanese-capable one), or empty when none was found.
     static std::filesystem::path FontFile();
     // How many rendered labels are kept for reuse beyond those on the screen.
@@ -90,6 +92,7 @@ private:
 
     std::vector<DrawItem> last_;
     std::vector<SDL_Rect> damage_;
+    std::vector<std::string> changed_;
     SDL_Rect screen_{};
     bool full_ = true;
 
