@@ -420,7 +420,7 @@ void Animator::TakeTrigger() {
 }
 
 void Animator::AnimationUpdate(float dt) {
-    if (!GetNode() || !EnsureStarted()) return;
+    if (!GetNode() || !EnsureStarted()) return Behaviour::AnimationUpdate(dt);
     auto keep = controller_;  // an event may swap the controller while we walk this one
     TakeTrigger();
     if (fresh_) {
@@ -432,6 +432,17 @@ void Animator::AnimationUpdate(float dt) {
         return;
     }
     Advance(dt > 0 ? dt : 0.0);
+    if (HoldingStill()) Behaviour::AnimationUpdate(dt);
+}
+
+bool Animator::HoldingStill() const {
+    if (fresh_ || poseDirty_ || !triggers_.empty()) return false;
+    const AnimatorState* state = CurrentState();
+    if (!state) return true;
+    double rate = static_cast<double>(speed) * state->speed;
+    if (!(rate > 0)) return true;
+    if (!state->clip) return state->next.empty();
+    return !state->clip->loop && time_ >= state->clip->length && state->next.empty();
 }
 
 // Moves on by dt seconds of frame time. A non-looping clip that ends with a next state hands the rest

@@ -133,6 +133,8 @@ public:
 
 private:
     const AnimatorState* CurrentState() const;
+    // Nothing moves until a trigger or a Play: a clip that ended with no next state, or paused.
+    bool HoldingStill() const;
     bool EnsureStarted();
     void EnterState(int index, double time, bool fresh);
     void TakeTrigger();

@@ -36,8 +36,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void AnimationUpdate(float /*dt*/) {}
+    // The defaults do nothing and say so: a behaviour that keeps them (or calls them when it has nothing
+    // to do this frame) lets the window sleep until something is due.
+    virtual void Update() { idleHook_ = true; }
+    virtual void AnimationUpdate(float /*dt*/) { idleHook_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Template fields ("fields" in the template's behaviour entry).
@@ -66,6 +68,7 @@ private:
     Node* node_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool idleHook_ = false;  // set by the default Update/AnimationUpdate: nothing ran
     std::vector<std::weak_ptr<SequenceRunner>> sequences_;
     std::map<std::string, std::function<void()>> operations_;
     friend class Engine;

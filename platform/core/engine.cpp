@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/core/behaviour.h"
@@ -77,6 +78,7 @@ void Engine::Shutdown() {
 }
 
 void Engine::Tick(float unscaledDt) {
+    everyFrame_ = false;
     if (HeldInFront()) return TickFront(unscaledDt);
     ++frame_;
     dt_ = unscaledDt * timeScale;
@@ -90,8 +92,11 @@ void Engine::Tick(float unscaledDt) {
         std::string name = std::move(pendingScene_);
         pendingScene_.clear();
         DoSceneLoad(name);
+        everyFrame_ = true;
     }
+    if (!pendingDestroy_.empty()) everyFrame_ = true;
     FlushDestroyed();
+    if (tweens_.PlayingCount() > 0) everyFrame_ = true;
     if (onFrameEnd) onFrameEnd();
 }
 
@@ -121,8 +126,9 @@ void Engine::TickFront(float unscaledDt) {
         if (InFront(b.GetNode())) UpdateOne(b);
     });
     ForEachShownBehaviour([this](Behaviour& b) {
-        if (InFront(b.GetNode())) b.AnimationUpdate(dt_);
+        if (InFront(b.GetNode())) AnimateOne(b);
     });
+    if (!pendingDestroy_.empty()) everyFrame_ = true;
     FlushDestroyed();
     if (onFrameEnd) onFrameEnd();
 }
@@ -308,14 +314,23 @@ void Engine::ForEachShownBehaviour(const std::function<void(Behaviour&)>& fn) {
 void Engine::UpdateOne(Behaviour& b) {
     if (!b.started_) {
         b.started_ = true;
+        everyFrame_ = true;
         b.Start();
         if (!b.GetNode()->ActiveInHierarchy()) return;
     }
+    b.idleHook_ = false;
     b.Update();
+    if (!b.idleHook_) everyFrame_ = true;
+}
+
+void Engine::AnimateOne(Behaviour& b) {
+    b.idleHook_ = false;
+    b.AnimationUpdate(dt_);
+    if (!b.idleHook_) everyFrame_ = true;
 }
 
 void Engine::RunUpdates() {
-    ForEachShownBehaviour(&Engine::UpdateOne);
+    ForEachShownBehaviour([this](Behaviour& b) { UpdateOne(b); });
 }
 
 std::shared_ptr<SequenceRunner> Engine::AddRunner(Sequence sequence, Behaviour* owner) {
@@ -335,7 +350,19 @@ bool Engine::AnySequenceRunning() const {
 }
 
 void Engine::RunAnimation() {
-    ForEachShownBehaviour([this](Behaviour& b) { b.AnimationUpdate(dt_); });
+    ForEachShownBehaviour([this](Behaviour& b) { AnimateOne(b); });
+}
+
+double Engine::NextDueIn() const {
+    if (everyFrame_ || !pendingScene_.empty()) return 0;
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& r : runners_) {
+        if (r->Finished()) continue;
+        double at = 0;
+        if (!r->WaitsUntil(at)) return 0;
+        due = std::min(due, at - time_);
+    }
+    return std::max(0.0, due);
 }
 
 }  // namespace platform

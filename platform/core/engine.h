@@ -42,6 +42,10 @@ public:
     double Time() const { return time_; }
     float DeltaTime() const { return dt_; }
     float timeScale = 1;
+    // Scaled seconds until the next frame that can change anything without input: 0 when something ran
+    // in this frame that runs every frame (a tween, an animation, a behaviour's update, a frame wait, a
+    // start, a scene load), the earliest time wait otherwise, infinity when only input can.
+    double NextDueIn() const;
 
     // --- World ---
     Node* AddRoot(NodePtr root);
@@ -104,7 +108,8 @@ private:
     void DispatchPointer(const PointerInput& input);
     // Calls fn for every enabled, awake behaviour of every shown node, in drawing order.
     void ForEachShownBehaviour(const std::function<void(Behaviour&)>& fn);
-    static void UpdateOne(Behaviour& b);
+    void UpdateOne(Behaviour& b);
+    void AnimateOne(Behaviour& b);
     void RunUpdates();
     void RunSequences();
     void RunAnimation();
@@ -130,6 +135,7 @@ private:
     std::int64_t frame_ = 0;
     double time_ = 0;
     float dt_ = 0;
+    bool everyFrame_ = true;  // something in the last frame runs every frame
 };
 
 }  // namespace platform

@@ -38,6 +38,16 @@ SequenceRunner::SequenceRunner(Sequence root, Behaviour* owner) : owner_(owner) 
 
 SequenceRunner::~SequenceRunner() { DestroyFrames(); }
 
+bool SequenceRunner::WaitsUntil(double& time) const {
+    if (finished_ || stack_.empty()) return false;
+    const auto& p = stack_.back().promise();
+    if (p.waitKind != Sequence::WaitKind::Time) return false;
+    // A time wait also lasts at least one frame; that frame has passed once the engine counts past it.
+    if (Engine::Get().FrameCount() < p.resumeFrame) return false;
+    time = p.resumeTime;
+    return true;
+}
+
 bool SequenceRunner::Ready(const Sequence::promise_type& p) const {
     auto& engine = Engine::Get();
     switch (p.waitKind) {

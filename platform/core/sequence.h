@@ -107,6 +107,9 @@ public:
     // Ends the sequence; if it is running now, it ends when it next suspends.
     void Stop();
     bool Finished() const { return finished_; }
+    // The scaled time at which it resumes when it waits for time alone; false when it waits for a frame
+    // (or is ready now), so the next frame is due.
+    bool WaitsUntil(double& time) const;
     Behaviour* Owner() const { return owner_; }
     void ForgetOwner() { owner_ = nullptr; }
 

@@ -34,6 +34,8 @@ public:
     void Pump();
     // Frees every page, loaded or on its way, that is not in `keep`.
     void KeepOnly(const std::set<std::string>& keep);
+    // Pages are decoding or queued.
+    bool Busy() const { return !decoding_.empty() || !queued_.empty(); }
     // The pages loaded or on their way (for checks).
     std::set<std::string> Held() const;
 

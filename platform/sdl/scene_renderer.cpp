@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/line_breaker.h"
 #include "platform/core/log.h"
@@ -18,11 +19,17 @@ Uint8 Byte(float v) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), pages_(renderer), texts_(kLabelsKept, [](TextLines& t) {
-          for (auto* tex : t.lines)
-              if (tex) SDL_DestroyTexture(tex);
-      }) {
+    : renderer_(renderer),
+      pages_(renderer),
+      texts_(kLabelsKept,
+             [](TextLines& t) {
+                 for (auto* tex : t.lines)
+                     if (tex) SDL_DestroyTexture(tex);
+             }),
+      scaled_(kScaledKept, [](SDL_Texture*& t) { SDL_DestroyTexture(t); }) {
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("font engine failed: ") + TTF_GetError());
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     unloadListener_ = SpriteAtlas::AddUnloadListener([this](const auto& pages) { FreePages(pages); });
 }
@@ -30,6 +37,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
 SceneRenderer::~SceneRenderer() {
     SpriteAtlas::RemoveUnloadListener(unloadListener_);
     texts_.Clear();
+    scaled_.Clear();
     if (font_) TTF_CloseFont(font_);
 }
 
@@ -104,6 +112,7 @@ void SceneRenderer::UpdatePages(Engine& engine) {
         auto pictures = PicturesOfScene(scene);
         if (!nextScene_.empty()) pictures.merge(PicturesOfScene(nextScene_));
         auto pages = PagesOf(pictures);
+        if (pages_.Held() != pages) Forget();
         pages_.KeepOnly(pages);
         pages_.Prefetch(pages);
     }
@@ -130,12 +139,21 @@ std::size_t SceneRenderer::TopCover(Engine& engine, const std::vector<Node*>& no
 void SceneRenderer::FreePages(const std::vector<std::filesystem::path>& pages) {
     std::set<std::string> keep = pages_.Held();
     for (const auto& page : pages) keep.erase(page.string());
+    Forget();
     pages_.KeepOnly(keep);
 }
 
+void SceneRenderer::Forget() {
+    scaled_.Clear();
+    full_ = true;
+}
+
 void SceneRenderer::Draw(Engine& engine) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    Invalidate();
+    Compose(engine);
+}
+
+std::vector<DrawItem> SceneRenderer::Collect(Engine& engine) {
     UpdatePages(engine);
     float scale = engine.GetViewport().Scale();
     auto nodes = engine.ActiveNodesInDrawOrder();
@@ -144,6 +162,7 @@ void SceneRenderer::Draw(Engine& engine) {
     std::size_t first = TopCover(engine, nodes);
     for (std::size_t i = 0; i < first; ++i)
         if (nodes[i]->picture) NotePicture(*nodes[i]->picture);
+    std::vector<DrawItem> items;
     for (std::size_t i = first; i < nodes.size(); ++i) {
         Node* node = nodes[i];
         if (!node->picture && !node->text) continue;
@@ -151,20 +170,92 @@ void SceneRenderer::Draw(Engine& engine) {
         SDL_FRect rect{r.x, r.y, r.w, r.h};
         float angle = 0;
         for (const Node* n = node; n; n = n->Parent()) angle -= n->rotation;  // SDL turns clockwise
-        if (node->picture) DrawPicture(*node, rect, angle);
-        if (node->text) DrawText(*node, rect, scale);
+        DrawItem item{node, node->Name(), {}, {}};
+        if (node->picture) PictureOps(*node, rect, angle, item.ops);
+        if (node->text) TextOps(*node, rect, scale, item.ops);
+        if (item.ops.empty()) continue;  // nothing shows (clear, or an empty label)
+        for (auto& op : item.ops) {
+            SDL_Rect b = OpBounds(op);
+            if (item.bounds.w <= 0) {
+                item.bounds = b;
+            } else {
+                SDL_UnionRect(&item.bounds, &b, &item.bounds);
+            }
+        }
+        items.push_back(std::move(item));
     }
-    texts_.EndFrame();
+    return items;
 }
 
-void SceneRenderer::DrawPicture(const Node& node, const SDL_FRect& rect, float angle) {
+const std::vector<SDL_Rect>& SceneRenderer::Compose(Engine& engine) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Rect screen{0, 0, w, h};
+    if (screen.w != screen_.w || screen.h != screen_.h) full_ = true;
+    screen_ = screen;
+    auto items = Collect(engine);
+    changed_.clear();
+    damage_ = full_ ? std::vector<SDL_Rect>{screen} : MergeRects(Damage(last_, items, screen, &changed_));
+    full_ = false;
+    for (const SDL_Rect& area : damage_) {
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (const DrawItem& item : items)
+            if (SDL_HasIntersection(&item.bounds, &area))
+                for (const DrawOp& op : item.ops) Play(op);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    last_ = std::move(items);
+    texts_.EndFrame();
+    scaled_.EndFrame();
+    return damage_;
+}
+
+void SceneRenderer::Play(const DrawOp& op) {
+    if (!op.texture) {
+        SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+        SDL_RenderFillRectF(renderer_, &op.dst);
+        return;
+    }
+    SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+    SDL_SetTextureAlphaMod(op.texture, op.color.a);
+    if (op.angle == 0) {
+        SDL_RenderCopyF(renderer_, op.texture, &op.src, &op.dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, op.texture, &op.src, &op.dst, op.angle, &op.centre, SDL_FLIP_NONE);
+    }
+}
+
+SDL_Texture* SceneRenderer::Scaled(SDL_Texture* page, const SDL_Rect& src, int w, int h) {
+    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(page)) + "|" + std::to_string(src.x) +
+                      "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," + std::to_string(src.h) +
+                      "|" + std::to_string(w) + "x" + std::to_string(h);
+    if (SDL_Texture** found = scaled_.Find(key)) return *found;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, tex);
+    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(page, 255, 255, 255);
+    SDL_SetTextureAlphaMod(page, 255);
+    SDL_RenderCopy(renderer_, page, &src, nullptr);
+    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    scaled_.Insert(key, tex);
+    return tex;
+}
+
+void SceneRenderer::PictureOps(const Node& node, const SDL_FRect& rect, float angle, std::vector<DrawOp>& ops) {
     const Picture& pic = *node.picture;
-    if (pic.color.a <= 0) return;
+    if (Byte(pic.color.a) == 0) return;
+    SDL_Color color{Byte(pic.color.r), Byte(pic.color.g), Byte(pic.color.b), Byte(pic.color.a)};
     if (pic.sprite.empty()) {
         if (!pic.fill) return;
-        SDL_SetRenderDrawColor(renderer_, Byte(pic.color.r), Byte(pic.color.g), Byte(pic.color.b),
-                               Byte(pic.color.a));
-        SDL_RenderFillRectF(renderer_, &rect);
+        ops.push_back(DrawOp{nullptr, {}, rect, 0, {}, color});
         return;
     }
     NotePicture(pic);
@@ -174,8 +265,6 @@ void SceneRenderer::DrawPicture(const Node& node, const SDL_FRect& rect, float a
     if (!frame || frame->page < 0 || static_cast<size_t>(frame->page) >= sheet->pages.size()) return;
     SDL_Texture* tex = pages_.Texture(sheet->pages[static_cast<size_t>(frame->page)].string());
     if (!tex) return;
-    SDL_SetTextureColorMod(tex, Byte(pic.color.r), Byte(pic.color.g), Byte(pic.color.b));
-    SDL_SetTextureAlphaMod(tex, Byte(pic.color.a));
     SDL_Rect src{frame->x, frame->y, frame->w, frame->h};
     SDL_FRect box = rect;
     Vec2 native = sheet->NativeSize(*frame);
@@ -192,7 +281,21 @@ void SceneRenderer::DrawPicture(const Node& node, const SDL_FRect& rect, float a
                   static_cast<float>(frame->w) * perPixel * sx, static_cast<float>(frame->h) * perPixel * sy};
     // Turn about the node's centre, not the trimmed part's.
     SDL_FPoint centre{box.x + box.w / 2 - dst.x, box.y + box.h / 2 - dst.y};
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &centre, SDL_FLIP_NONE);
+    if (software_ && angle == 0) {
+        // Whole pixels, as the software renderer places them, at the size it would scale to.
+        SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                    static_cast<int>(dst.h)};
+        if (at.w <= 0 || at.h <= 0) return;
+        if (at.w != src.w || at.h != src.h) {
+            if (SDL_Texture* scaled = Scaled(tex, src, at.w, at.h)) {
+                tex = scaled;
+                src = {0, 0, at.w, at.h};
+            }
+        }
+        dst = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+               static_cast<float>(at.h)};
+    }
+    ops.push_back(DrawOp{tex, src, dst, angle, centre, color});
 }
 
 SceneRenderer::TextLines& SceneRenderer::Lines(const TextLabel& label, int pixelSize, float width) {
@@ -226,13 +329,14 @@ SceneRenderer::TextLines& SceneRenderer::Lines(const TextLabel& label, int pixel
     return out;
 }
 
-void SceneRenderer::DrawText(const Node& node, const SDL_FRect& rect, float scale) {
+void SceneRenderer::TextOps(const Node& node, const SDL_FRect& rect, float scale, std::vector<DrawOp>& ops) {
     const TextLabel& label = *node.text;
-    if (label.text.empty() || label.color.a <= 0) return;
+    if (label.text.empty() || Byte(label.color.a) == 0) return;
     int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * scale)));
     TextLines& t = Lines(label, pixelSize, rect.w);
     float total = static_cast<float>(t.lineSkip) * static_cast<float>(t.lines.size());
     float y = rect.y + (rect.h - total) / 2;
+    SDL_Color color{Byte(label.color.r), Byte(label.color.g), Byte(label.color.b), Byte(label.color.a)};
     for (size_t i = 0; i < t.lines.size(); ++i, y += static_cast<float>(t.lineSkip)) {
         SDL_Texture* tex = t.lines[i];
         if (!tex) continue;
@@ -240,10 +344,7 @@ void SceneRenderer::DrawText(const Node& node, const SDL_FRect& rect, float scal
         float x = label.align == TextAlign::Left    ? rect.x
                   : label.align == TextAlign::Right ? rect.x + rect.w - w
                                                     : rect.x + (rect.w - w) / 2;
-        SDL_SetTextureColorMod(tex, Byte(label.color.r), Byte(label.color.g), Byte(label.color.b));
-        SDL_SetTextureAlphaMod(tex, Byte(label.color.a));
-        SDL_FRect dst{x, y, w, h};
-        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        ops.push_back(DrawOp{tex, {0, 0, t.sizes[i].x, t.sizes[i].y}, {x, y, w, h}, 0, {}, color});
     }
 }
 

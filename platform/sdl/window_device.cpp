@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/sprite_atlas.h"
 #include "platform/core/system.h"
+#include "platform/sdl/frame_loop.h"
 #include "platform/sdl/window_size.h"
 
 namespace platform {
@@ -38,13 +40,9 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const std::filesystem::path& da
         error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless";
         return nullptr;
     }
-    device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    device->vsync_ = device->renderer_ != nullptr;
-    if (!device->renderer_) device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!device->renderer_) {
-        error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
-        return nullptr;
-    }
+    device->presenter_ = Presenter::Create(device->window_, error);
+    if (!device->presenter_) return nullptr;
+    device->renderer_ = device->presenter_->Renderer();
     device->scene_ = std::make_unique<SceneRenderer>(device->renderer_);
     device->UpdateViewport();
     return device;
@@ -53,7 +51,7 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const std::filesystem::path& da
 WindowDevice::~WindowDevice() {
     if (window_) SaveWindowSize();
     scene_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -82,7 +80,11 @@ void WindowDevice::ToggleFullscreen() {
 
 void WindowDevice::HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateViewport(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateViewport();
+            scene_->Invalidate();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: scene_->Invalidate(); break;
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST: System::NotifyPause(true); break;
@@ -135,39 +137,56 @@ void WindowDevice::PumpEvents() {
     }
 }
 
-void WindowDevice::Draw() {
-    scene_->Draw(Engine::Get());
-    SDL_RenderPresent(renderer_);
+bool WindowDevice::Draw() {
+    if (!presenter_->Begin()) scene_->Invalidate();
+    const auto& damage = scene_->Compose(Engine::Get());
+    presenter_->Present(damage);
+    return !damage.empty();
 }
 
-bool WindowDevice::RunFrame(float dt) {
+bool WindowDevice::Frame(float dt, bool& drew) {
     PumpEvents();
     if (closed_) return false;
     // In the background (hidden, minimised, unfocused) the game stands still, as on a phone.
     if (!System::Paused()) Engine::Get().Tick(dt);
     AudioDevice::Get().Update();
-    Draw();
+    drew = Draw();
     return true;
 }
 
+bool WindowDevice::RunFrame(float dt) {
+    bool drew = false;
+    return Frame(dt, drew);
+}
+
 int WindowDevice::Run() {
-    Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!closed_) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a dragged window) counts as one slow frame, not a jump in game time.
-        double dt = std::min(0.1, static_cast<double>(now - last) / frequency);
-        last = now;
-        if (!RunFrame(static_cast<float>(dt))) break;
-        // Without vsync, pace the loop at about 60 frames a second.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        if (!vsync_ && spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-    }
+    FrameLoop::Hooks hooks;
+    hooks.now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+    hooks.sleep = [](double s) { SDL_Delay(static_cast<Uint32>(s * 1000)); };
+    hooks.waitForInput = [](double s) { SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(s * 1000))); };
+    hooks.frame = [this](double dt, bool& drew) { return Frame(static_cast<float>(dt), drew); };
+    hooks.dueIn = [this] {
+        auto& engine = Engine::Get();
+        if (scene_->Loading()) return 0.0;
+        if (System::Paused()) return FrameLoop::kLongestSleep;
+        double due = engine.NextDueIn();
+        return engine.timeScale > 0 ? due / engine.timeScale : FrameLoop::kLongestSleep;
+    };
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    double refresh = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0
+                         ? 1.0 / mode.refresh_rate
+                         : FrameLoop::kPaced;
+    FrameLoop loop(std::move(hooks), presenter_->AskedForVsync() ? refresh : 0);
+    loop.Run();
     return 0;
 }
 
 std::string WindowDevice::Screenshot(const std::string& file) {
-    scene_->Draw(Engine::Get());
+    // The composed frame as it is on the screen (brought up to date first).
+    if (!presenter_->Begin()) scene_->Invalidate();
+    const auto damage = scene_->Compose(Engine::Get());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -179,7 +198,7 @@ std::string WindowDevice::Screenshot(const std::string& file) {
         error = std::string("cannot write the PNG: ") + IMG_GetError();
     }
     SDL_FreeSurface(surface);
-    SDL_RenderPresent(renderer_);
+    presenter_->Present(damage);
     return error;
 }
 

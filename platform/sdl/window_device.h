@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/scene_renderer.h"
 
 namespace platform {
@@ -21,7 +22,8 @@ public:
     WindowDevice(const WindowDevice&) = delete;
     WindowDevice& operator=(const WindowDevice&) = delete;
 
-    // Plays until the window is closed: events, one engine frame of real time, drawing.
+    // Plays until the window is closed: events, one engine frame of real time, drawing what changed;
+    // sleeps while nothing moves.
     int Run();
     // One frame of `dt` seconds (scripts drive the window this way). False once the window was closed.
     bool RunFrame(float dt);
@@ -36,16 +38,19 @@ private:
     void PumpEvents();
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void UpdateViewport();
-    void Draw();
+    // One frame; `drew` tells whether anything was presented.
+    bool Frame(float dt, bool& drew);
+    // Composes what changed and presents it. False when nothing changed.
+    bool Draw();
     void ToggleFullscreen();
     void SaveWindowSize() const;
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Presenter> presenter_;
+    SDL_Renderer* renderer_ = nullptr;  // the presenter's
     std::unique_ptr<SceneRenderer> scene_;
     std::filesystem::path sizeFile_;
     bool closed_ = false;
-    bool vsync_ = false;
 };
 
 }  // namespace platform
