@@ -106,6 +106,9 @@ nlohmann::json DumpState() {
     nlohmann::json d;
     d["scene"] = platform::Engine::Get().SceneName();
     d["room"] = UserData::nowRoomNumber;
+    // Frames run and game time passed since start-up (scaled time), for speed figures of scripts.
+    d["frames"] = platform::Engine::Get().FrameCount();
+    d["gameTime"] = platform::Engine::Get().Time();
     d["play"] = {{"nowRoomNumber", UserData::nowRoomNumber}, {"selectedItem", UserData::selectedItem},
                  {"isDetail", UserData::isDetail},           {"isDetail2", UserData::isDetail2},
                  {"showPopup", UserData::showPopup},         {"isAnimation", UserData::isAnimation},
