@@ -3,6 +3,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <regex>
@@ -17,6 +18,7 @@
 #include "platform/core/sprite_atlas.h"
 #include "platform/core/system.h"
 #include "platform/headless/engine_commands.h"
+#include "platform/headless/key_command.h"
 #include "platform/headless/offscreen_renderer.h"
 #include "platform/headless/script_runner.h"
 #include "platform/sdl/mixer_audio.h"
@@ -72,6 +74,9 @@ int RunHeadless(const Options& options) {
 }
 
 int RunWindow(const Options& options, const std::filesystem::path& dataDir) {
+    // The desktop matches the window to its menu entry (and so its icon) by this name.
+    setenv("SDL_VIDEO_X11_WMCLASS", SIXROOMS_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", SIXROOMS_APP_ID, 0);
     std::string error;
     auto window = platform::WindowDevice::Open(dataDir, error);
     if (!window) {
@@ -99,6 +104,7 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir) {
 int RunScript(const Options& options, platform::FrameDriver& driver) {
     platform::ScriptRunner runner;
     platform::RegisterEngineCommands(runner, driver);
+    platform::RegisterKeyCommand(runner, driver);
     sixrooms::frame::RegisterGameCommands(runner);
     sixrooms::services::RegisterServiceCommands(runner);
     sixrooms::game::RegisterGameScreenCommands(runner, driver);
