@@ -28,8 +28,9 @@ platform::Keyboard::Target Named(std::string name) {
 
 // What going back closes, topmost first: a popup above a close-up, a close-up above its room.
 platform::Node* BackTarget() {
-    static const std::array<const char*, 6> operations = {"Hide",     "OnClickButtonNo",   "OnClickTutorial",
-                                                          "Finish",   "OnClickShareClose", "OnClickBackButton"};
+    static const std::array<const char*, 7> operations = {"Hide",     "OnClickButtonNo",   "OnClickTutorial",
+                                                          "Finish",   "OnClickShareClose", "OnClickBackButton",
+                                                          "OnClickHouseAdClose"};
     return platform::TopmostShownWhere([](platform::Node& n) {
         if (n.Name() == "ButtonBatsu") return true;
         return std::any_of(operations.begin(), operations.end(), [&](const char* op) { return BoundTo(n, op); });
