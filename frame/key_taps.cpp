@@ -23,17 +23,23 @@ platform::Keyboard::Target Button(std::string operation) {
 }
 
 platform::Keyboard::Target Named(std::string name) {
-    return [name] { return platform::TopmostShownWhere([&](platform::Node& n) { return n.Name() == name; }); };
+    return
+        [name] { return platform::TopmostShownWhere([&](platform::Node& n) { return n.Name() == name; }); };
 }
 
 // What going back closes, topmost first: a popup above a close-up, a close-up above its room.
 platform::Node* BackTarget() {
-    static const std::array<const char*, 7> operations = {"Hide",     "OnClickButtonNo",   "OnClickTutorial",
-                                                          "Finish",   "OnClickShareClose", "OnClickBackButton",
+    static const std::array<const char*, 7> operations = {"Hide",
+                                                          "OnClickButtonNo",
+                                                          "OnClickTutorial",
+                                                          "Finish",
+                                                          "OnClickShareClose",
+                                                          "OnClickBackButton",
                                                           "OnClickHouseAdClose"};
     return platform::TopmostShownWhere([](platform::Node& n) {
         if (n.Name() == "ButtonBatsu") return true;
-        return std::any_of(operations.begin(), operations.end(), [&](const char* op) { return BoundTo(n, op); });
+        return std::any_of(operations.begin(), operations.end(),
+                           [&](const char* op) { return BoundTo(n, op); });
     });
 }
 
@@ -46,7 +52,8 @@ void BindKeys() {
     Keyboard::Bind("Left", Button("OnClickLeftButton"));
     Keyboard::Bind("Right", Button("OnClickRightButton"));
     Keyboard::Bind("Down", Button("OnClickDownButton"));
-    for (int slot = 1; slot <= 6; ++slot) Keyboard::Bind(std::to_string(slot), Named("ItemButton" + std::to_string(slot)));
+    for (int slot = 1; slot <= 6; ++slot)
+        Keyboard::Bind(std::to_string(slot), Named("ItemButton" + std::to_string(slot)));
     Keyboard::Bind("Space", Button("HideTapText"));
     Keyboard::Bind("Return", Button("HideTapText"));
     Keyboard::Bind("M", Button("SoundSwitchChange"));

@@ -16,8 +16,8 @@ std::map<std::string, std::vector<Keyboard::Target>>& Bindings() {
 }  // namespace
 
 const std::vector<std::string>& Keyboard::Names() {
-    static const std::vector<std::string> names = {"Escape", "Left", "Right", "Down", "1",      "2",
-                                                   "3",      "4",    "5",     "6",    "Space", "Return", "M"};
+    static const std::vector<std::string> names = {"Escape", "Left", "Right", "Down",  "1",      "2", "3",
+                                                   "4",      "5",    "6",     "Space", "Return", "M"};
     return names;
 }
 
@@ -26,9 +26,13 @@ bool Keyboard::Known(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void Keyboard::Bind(const std::string& name, Target target) { Bindings()[name].push_back(std::move(target)); }
+void Keyboard::Bind(const std::string& name, Target target) {
+    Bindings()[name].push_back(std::move(target));
+}
 
-void Keyboard::UnbindAll() { Bindings().clear(); }
+void Keyboard::UnbindAll() {
+    Bindings().clear();
+}
 
 bool Keyboard::Press(const std::string& name) {
     auto it = Bindings().find(name);

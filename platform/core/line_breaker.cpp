@@ -14,7 +14,9 @@
 namespace platform {
 namespace {
 
-bool IsSpace(char32_t c) { return c != U'\n' && u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool IsSpace(char32_t c) {
+    return c != U'\n' && u_isUWhiteSpace(static_cast<UChar32>(c));
+}
 
 // Characters a line may not start with under the strict rules (closing marks, small kana, "ー", …).
 bool IsNonStarter(char32_t c) {
@@ -25,8 +27,10 @@ bool IsNonStarter(char32_t c) {
         case U_LB_INFIX_NUMERIC:
         case U_LB_NONSTARTER:
         case U_LB_CONDITIONAL_JAPANESE_STARTER:
-        case U_LB_INSEPARABLE: return true;
-        default: return false;
+        case U_LB_INSEPARABLE:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -122,7 +126,9 @@ std::vector<std::string> LineBreaker::Break(const std::string& text, float maxWi
             while (end < newline) {
                 if (end > lineStart && breakBefore[end - start]) lastBreak = end;
                 // A trailing space never pushes a line over.
-                if (!IsSpace(cps[end]) && end > lineStart && measure(Encode(cps, lineStart, end + 1)) > maxWidth) break;
+                if (!IsSpace(cps[end]) && end > lineStart &&
+                    measure(Encode(cps, lineStart, end + 1)) > maxWidth)
+                    break;
                 ++end;
             }
             if (end >= newline) {

@@ -38,7 +38,9 @@ Node* TapTakerAt(float x, float y) {
     return nullptr;
 }
 
-CursorShape CursorAt(float x, float y) { return TapTakerAt(x, y) ? CursorShape::Hand : CursorShape::Arrow; }
+CursorShape CursorAt(float x, float y) {
+    return TapTakerAt(x, y) ? CursorShape::Hand : CursorShape::Arrow;
+}
 
 Node* TopmostShownWhere(const std::function<bool(Node&)>& match) {
     auto nodes = Engine::Get().ActiveNodesInDrawOrder();

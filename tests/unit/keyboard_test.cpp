@@ -1,9 +1,9 @@
 // Keys and the mouse cursor: a key taps the control it stands for through the guards a finger's tap
 // meets, never around them; the cursor is a hand exactly where a tap would reach something.
+#include "platform/core/keyboard.h"
 #include "frame/black_out_controller.h"
 #include "frame/click_event.h"
 #include "platform/core/button.h"
-#include "platform/core/keyboard.h"
 #include "platform/core/tap_reach.h"
 #include "test_support.h"
 
@@ -21,7 +21,8 @@ protected:
         ASSERT_NE(platform::Engine::Get().Instantiate("Prefabs/BlackOut", nullptr), nullptr);
         spot = Root("Spot");
         spot->size = {100, 100};
-        ClickEvent::SetOnClickEvent(spot, [this] { ++taps; }, false);
+        ClickEvent::SetOnClickEvent(
+            spot, [this] { ++taps; }, false);
         Keyboard::UnbindAll();
         Keyboard::Bind("Space", [this] { return spot; });
     }
