@@ -169,7 +169,10 @@ void WindowDevice::HandleKey(const SDL_KeyboardEvent& e) {
 }
 
 void WindowDevice::UpdateCursor() {
-    SDL_ShowCursor(usingMouse_ ? SDL_ENABLE : SDL_DISABLE);
+    if (usingMouse_ != cursorVisible_) {
+        SDL_ShowCursor(usingMouse_ ? SDL_ENABLE : SDL_DISABLE);
+        cursorVisible_ = usingMouse_;
+    }
     if (!usingMouse_) return;
     bool hand = mouseInWindow_ && CursorAt(mouseX_, mouseY_) == CursorShape::Hand;
     SDL_Cursor* wanted = hand ? hand_ : arrow_;

@@ -60,6 +60,7 @@ private:
     float mouseX_ = -1, mouseY_ = -1;
     bool mouseInWindow_ = false;
     bool usingMouse_ = true;
+    bool cursorVisible_ = true;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* shown_ = nullptr;
