@@ -3,10 +3,12 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <regex>
 
+#include "app/data_paths.h"
 #include "app/wiring.h"
 #include "frame/script_commands.h"
 #include "frame/startup.h"
@@ -16,6 +18,7 @@
 #include "platform/core/sprite_atlas.h"
 #include "platform/core/system.h"
 #include "platform/headless/engine_commands.h"
+#include "platform/headless/key_command.h"
 #include "platform/headless/offscreen_renderer.h"
 #include "platform/headless/script_runner.h"
 #include "platform/sdl/mixer_audio.h"
@@ -35,6 +38,7 @@ struct Options {
     std::string dump;
     std::string resources;
     std::string baked;
+    bool verbose = false;
 };
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -70,6 +74,9 @@ int RunHeadless(const Options& options) {
 }
 
 int RunWindow(const Options& options, const std::filesystem::path& dataDir) {
+    // The desktop matches the window to its menu entry (and so its icon) by this name.
+    setenv("SDL_VIDEO_X11_WMCLASS", SIXROOMS_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", SIXROOMS_APP_ID, 0);
     std::string error;
     auto window = platform::WindowDevice::Open(dataDir, error);
     if (!window) {
@@ -97,6 +104,7 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir) {
 int RunScript(const Options& options, platform::FrameDriver& driver) {
     platform::ScriptRunner runner;
     platform::RegisterEngineCommands(runner, driver);
+    platform::RegisterKeyCommand(runner, driver);
     sixrooms::frame::RegisterGameCommands(runner);
     sixrooms::services::RegisterServiceCommands(runner);
     sixrooms::game::RegisterGameScreenCommands(runner, driver);
@@ -131,26 +139,43 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     CLI::App app{"Six Rooms: help the cat Marlo escape the witch's house."};
+    app.set_version_flag("--version", std::string("Six Rooms ") + SIXROOMS_VERSION,
+                         "Print the name and version, then exit");
     Options options;
-    app.add_flag("--headless", options.headless, "Run without a window or sound, driven by a script");
-    app.add_option("--data-dir", options.dataDir, "Folder for the save data and the log");
-    app.add_option("--language", options.language, "Language name instead of the system's (Japanese, English, ...)");
-    app.add_option("--ads", options.ads, "What a requested video does: reward, skip or none")
+    const std::filesystem::path defaultDataDir = sixrooms::frame::Startup::DefaultDataDir();
+    const sixrooms::app::DataPaths defaults = sixrooms::app::FindDataPaths(sixrooms::app::RunningExecutable());
+    auto withDefault = [](const std::string& what, const std::string& value) {
+        return what + " (default: " + value + ")";
+    };
+    app.add_flag("--headless", options.headless,
+                 withDefault("Run without a window or sound, driven by a script", "off, a window"));
+    app.add_option("--data-dir", options.dataDir,
+                   withDefault("Folder for the save data and the log", defaultDataDir.string()));
+    app.add_option("--language", options.language,
+                   withDefault("Language name instead of the system's (Japanese, English, ...)",
+                               "the system's, now " + platform::System::Language()));
+    app.add_option("--ads", options.ads, withDefault("What a requested video does: reward, skip or none", options.ads))
         ->check(CLI::IsMember({"reward", "skip", "none"}));
-    app.add_option("--size", options.size, "Screen size in pixels, WxH")->check([](const std::string& s) {
-        int w, h;
-        return ParseSize(s, w, h) ? std::string() : std::string("size must look like 750x1334");
-    });
-    app.add_option("--script", options.script, "Script file to run ('-' reads standard input)");
-    app.add_option("--dump", options.dump, "Write the state as JSON to this file at the end");
-    app.add_option("--resources", options.resources, "Resource folder (default: the built-in one)");
-    app.add_option("--baked", options.baked, "Folder of the baked sprite sheets (default: the build's)");
+    app.add_option("--size", options.size, withDefault("Headless screen size in pixels, WxH", options.size))
+        ->check([](const std::string& s) {
+            int w, h;
+            return ParseSize(s, w, h) ? std::string() : std::string("size must look like 750x1334");
+        });
+    app.add_option("--script", options.script,
+                   withDefault("Script file to run ('-' reads standard input)", "none: the window plays, a headless run only settles"));
+    app.add_option("--dump", options.dump, withDefault("Write the state as JSON to this file at the end", "none"));
+    app.add_option("--resources", options.resources, withDefault("Resource folder", defaults.resources.string()));
+    app.add_option("--baked", options.baked, withDefault("Folder of the baked sprite sheets", defaults.baked.string()));
+    app.add_flag("--verbose", options.verbose,
+                 withDefault("Also print the debug lines on the terminal (they always go to log.txt)",
+                             "off, warnings and errors only"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int rc = app.exit(e);
         return rc == 0 ? 0 : 2;
     }
+    platform::Log::SetVerbose(options.verbose);
 
     std::filesystem::path dataDir = options.dataDir.empty() ? sixrooms::frame::Startup::DefaultDataDir()
                                                             : std::filesystem::path(options.dataDir);
@@ -158,11 +183,11 @@ int main(int argc, char** argv) {
     if (!store) return 2;
     platform::Device::SetDataDir(dataDir);
     sixrooms::app::WireGame();
-    sixrooms::frame::Startup::Boot({dataDir, options.resources, options.language});
+    sixrooms::frame::Startup::Boot(
+        {dataDir, options.resources.empty() ? defaults.resources : std::filesystem::path(options.resources), options.language});
 
     sixrooms::services::SetVideoOutcome(options.ads);
-    platform::SpriteAtlas::SetBakedDir(options.baked.empty() ? std::filesystem::path(SIXROOMS_BAKED_DIR)
-                                                             : std::filesystem::path(options.baked));
+    platform::SpriteAtlas::SetBakedDir(options.baked.empty() ? defaults.baked : std::filesystem::path(options.baked));
     int rc = options.headless ? RunHeadless(options) : RunWindow(options, dataDir);
     platform::Engine::Shutdown();
     platform::AudioDevice::Use(nullptr);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frame/frame_catalog.h"
+#include "frame/key_taps.h"
 #include "game/game_catalog.h"
 #include "media/media_catalog.h"
 #include "platform/core/animator.h"
@@ -53,6 +54,7 @@ void InstallStandIns() {
 void WireGame() {
     RegisterBehaviours();
     InstallStandIns();
+    frame::BindKeys();
 }
 
 }  // namespace sixrooms::app

@@ -8,7 +8,7 @@ namespace sixrooms::app {
 // Registers every behaviour class of the platform and of each folder of the game under its class name,
 // and puts fresh stand-ins in place: the banner, video and in-house ad networks, the share sheet, the
 // analytics file, the push service (a requested video is watched to its reward), and the silent audio
-// device as the default one.
+// device as the default one; and binds the keyboard's keys to the taps they stand for.
 void WireGame();
 
 }  // namespace sixrooms::app

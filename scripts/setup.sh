@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test, when any are missing.
+# Installs the Debian packages the game needs to build, run, package and test, when any are missing
+# (librsvg2-bin draws the icon sizes; desktop-file-utils, appstream and dpkg-dev check and make the package).
 # Safe to run again: it installs nothing that is already there.
 set -euo pipefail
 
@@ -9,6 +10,8 @@ packages=(
   librsvg2-dev libcairo2-dev libpng-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk sox libsox-fmt-all xvfb xauth
+  libicu-dev
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -1,52 +1,72 @@
+// Break opportunities come from ICU's line break iterator with the strict Japanese rules (small kana,
+// prolonged sound marks and iteration marks never start a line; numbers keep their units); the fitting to
+// the width and the hanging of marks that cannot move are ours. UTF-8 is read and written with ICU too.
 #include "platform/core/line_breaker.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 namespace {
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
-
-// Characters a line may not start with.
-bool IsClosing(char32_t c) {
-    static const std::u32string marks = U"。、」』）！？ー～…,.!?:;)]}〉》】〕・ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
-    return marks.find(c) != std::u32string::npos;
+bool IsSpace(char32_t c) {
+    return c != U'\n' && u_isUWhiteSpace(static_cast<UChar32>(c));
 }
 
-// Characters a line may not end with.
-bool IsOpening(char32_t c) {
-    static const std::u32string marks = U"「『（([{〈《【〔";
-    return marks.find(c) != std::u32string::npos;
-}
-
-bool IsWide(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x3000 && c <= 0x303F);
-}
-
-// May a line break fall between a and b?
-bool CanBreakBetween(char32_t a, char32_t b) {
-    if (IsClosing(b) || IsOpening(a)) return false;
-    if (IsSpace(a)) return true;
-    return IsWide(a) || IsWide(b);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+// Characters a line may not start with under the strict rules (closing marks, small kana, "ー", …).
+bool IsNonStarter(char32_t c) {
+    switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+        case U_LB_CLOSE_PUNCTUATION:
+        case U_LB_CLOSE_PARENTHESIS:
+        case U_LB_EXCLAMATION:
+        case U_LB_INFIX_NUMERIC:
+        case U_LB_NONSTARTER:
+        case U_LB_CONDITIONAL_JAPANESE_STARTER:
+        case U_LB_INSEPARABLE:
+            return true;
+        default:
+            return false;
     }
+}
+
+// One iterator per thread, made once: building one reads ICU's rule data.
+icu::BreakIterator* LineIterator() {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createLineInstance(icu::Locale("ja", "", "", "lb=strict"), status));
+        return U_SUCCESS(status) ? std::move(it) : nullptr;
+    }();
+    return iterator.get();
+}
+
+// breakBefore[i]: a line may start at code point begin + i of the paragraph [begin, end).
+std::vector<bool> BreakOpportunities(const std::vector<char32_t>& cps, size_t begin, size_t end) {
+    std::vector<bool> breakBefore(end - begin + 1, false);
+    icu::UnicodeString text;
+    std::vector<int32_t> unitToPoint;  // UTF-16 offset -> code point index in the paragraph
+    for (size_t i = begin; i < end; ++i) {
+        unitToPoint.resize(static_cast<size_t>(text.length()) + 1, -1);
+        unitToPoint[static_cast<size_t>(text.length())] = static_cast<int32_t>(i - begin);
+        text.append(static_cast<UChar32>(cps[i]));
+    }
+    icu::BreakIterator* it = LineIterator();
+    if (!it) {
+        // Without ICU's data: between any two characters but before a mark that may not start a line.
+        for (size_t i = 1; i < end - begin; ++i) breakBefore[i] = !IsNonStarter(cps[begin + i]);
+        return breakBefore;
+    }
+    it->setText(text);
+    for (int32_t unit = it->next(); unit != icu::BreakIterator::DONE; unit = it->next()) {
+        if (unit < text.length() && unitToPoint[static_cast<size_t>(unit)] > 0)
+            breakBefore[static_cast<size_t>(unitToPoint[static_cast<size_t>(unit)])] = true;
+    }
+    return breakBefore;
 }
 
 std::string Trimmed(const std::vector<char32_t>& cps, size_t begin, size_t end) {
@@ -58,40 +78,36 @@ std::string Trimmed(const std::vector<char32_t>& cps, size_t begin, size_t end) 
 
 std::vector<char32_t> LineBreaker::Decode(const std::string& text) {
     std::vector<char32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        int extra = byte < 0x80 ? 0 : (byte >> 5) == 6 ? 1 : (byte >> 4) == 14 ? 2 : (byte >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
-            if (extra != 0) {
-                out.push_back(0xFFFD);
-                ++i;
-                continue;
-            }
-        }
-        char32_t c = extra == 0 ? byte : byte & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto cont = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((cont >> 6) != 2) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (cont & 0x3F);
-        }
-        if (!ok) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        int32_t start = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            // Each byte of a broken sequence stands for one replacement character.
             out.push_back(0xFFFD);
-            ++i;
-            continue;
+            i = start + 1;
+        } else {
+            out.push_back(static_cast<char32_t>(c));
         }
-        out.push_back(c);
-        i += static_cast<size_t>(extra) + 1;
     }
     return out;
 }
 
 std::string LineBreaker::Encode(const std::vector<char32_t>& cps, size_t begin, size_t end) {
     std::string out;
-    for (size_t i = begin; i < end && i < cps.size(); ++i) AppendUtf8(out, cps[i]);
+    for (size_t i = begin; i < end && i < cps.size(); ++i) {
+        uint8_t buffer[U8_MAX_LENGTH];
+        int32_t used = 0;
+        UBool error = false;
+        U8_APPEND(buffer, used, U8_MAX_LENGTH, static_cast<UChar32>(cps[i]), error);
+        if (error) {
+            used = 0;
+            U8_APPEND_UNSAFE(buffer, used, 0xFFFD);
+        }
+        out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(used));
+    }
     return out;
 }
 
@@ -102,14 +118,17 @@ std::vector<std::string> LineBreaker::Break(const std::string& text, float maxWi
     while (start <= cps.size()) {
         size_t newline = std::find(cps.begin() + static_cast<long>(start), cps.end(), U'\n') - cps.begin();
         // Lay out the paragraph [start, newline).
+        const std::vector<bool> breakBefore = BreakOpportunities(cps, start, newline);
         size_t lineStart = start;
         while (lineStart < newline) {
             size_t lastBreak = std::string::npos;
             size_t end = lineStart;
             while (end < newline) {
-                if (end > lineStart && CanBreakBetween(cps[end - 1], cps[end])) lastBreak = end;
+                if (end > lineStart && breakBefore[end - start]) lastBreak = end;
                 // A trailing space never pushes a line over.
-                if (!IsSpace(cps[end]) && end > lineStart && measure(Encode(cps, lineStart, end + 1)) > maxWidth) break;
+                if (!IsSpace(cps[end]) && end > lineStart &&
+                    measure(Encode(cps, lineStart, end + 1)) > maxWidth)
+                    break;
                 ++end;
             }
             if (end >= newline) {
@@ -117,11 +136,11 @@ std::vector<std::string> LineBreaker::Break(const std::string& text, float maxWi
                 lineStart = newline;
                 break;
             }
-            // Too wide: break at the last allowed place, or mid-word when the line has none; closing marks
-            // then hang at the end of the line rather than start the next one.
+            // Too wide: break at the last allowed place, or mid-word when the line has none; marks that may
+            // not start a line then hang at the end of this one.
             size_t cut = lastBreak != std::string::npos ? lastBreak : end;
             if (lastBreak == std::string::npos)
-                while (cut < newline && IsClosing(cps[cut])) ++cut;
+                while (cut < newline && IsNonStarter(cps[cut])) ++cut;
             lines.push_back(Trimmed(cps, lineStart, cut));
             lineStart = cut;
             while (lineStart < newline && IsSpace(cps[lineStart])) ++lineStart;

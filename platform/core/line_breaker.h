@@ -1,6 +1,7 @@
 #pragma once
-// Breaks UTF-8 text into lines that fit a width: at spaces in English, between characters in Japanese,
-// never before a closing mark nor after an opening one, and always at "\n".
+// Breaks UTF-8 text into lines that fit a width where the Unicode line-breaking rules allow (strict for
+// Japanese): at spaces in English, between characters in Japanese, never before a closing mark, a small
+// kana or a length mark nor after an opening one, and always at "\n".
 #include <functional>
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@ namespace {
 struct LogState {
     std::ofstream file;
     bool quiet = false;
+    bool verbose = false;
     int nextId = 1;
     std::map<int, std::function<void(LogLevel, const std::string&)>> listeners;
 };
@@ -32,7 +33,7 @@ void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, const std::string& text) {
     auto& s = State();
-    if (!s.quiet) {
+    if (!s.quiet && (s.verbose || level != LogLevel::Info)) {
         std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
     }
     if (s.file.is_open()) {
@@ -51,6 +52,8 @@ void Log::SetFile(const std::filesystem::path& file) {
 }
 
 void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+
+void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
 
 int Log::AddListener(std::function<void(LogLevel, const std::string&)> listener) {
     auto& s = State();

@@ -1,5 +1,6 @@
 #pragma once
-// The debug log: plain UTF-8 lines to standard error and to a log file in the data folder.
+// The debug log: plain UTF-8 lines to a log file in the data folder, and warnings and errors (every line
+// when verbose) to standard error.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +19,8 @@ public:
     static void SetFile(const std::filesystem::path& file);
     // Quiet mode keeps lines off standard error (unit tests); listeners and the file still get them.
     static void SetQuiet(bool quiet);
+    // Verbose mode also puts the info lines on standard error; by default only warnings and errors go there.
+    static void SetVerbose(bool verbose);
     // Receives every line; returns an id for RemoveListener. Used by tests and the script runner.
     static int AddListener(std::function<void(LogLevel, const std::string&)> listener);
     static void RemoveListener(int id);

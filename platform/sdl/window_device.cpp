@@ -1,6 +1,7 @@
 #include "platform/sdl/window_device.h"
 
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -10,13 +11,39 @@
 
 #include "platform/core/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/keyboard.h"
 #include "platform/core/log.h"
 #include "platform/core/sprite_atlas.h"
 #include "platform/core/system.h"
+#include "platform/core/tap_reach.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/window_size.h"
 
 namespace platform {
+namespace {
+
+// The game's key for an SDL key, or "" for keys the game does not use (nor with Ctrl, Alt or Super held).
+std::string KeyName(const SDL_Keysym& key) {
+    if (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return "";
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return "Escape";
+        case SDLK_LEFT: return "Left";
+        case SDLK_RIGHT: return "Right";
+        case SDLK_DOWN: return "Down";
+        case SDLK_SPACE: return "Space";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "Return";
+        case SDLK_m: return "M";
+        default: break;
+    }
+    if (key.sym >= SDLK_1 && key.sym <= SDLK_6) return std::string(1, static_cast<char>('1' + (key.sym - SDLK_1)));
+    if (key.sym >= SDLK_KP_1 && key.sym <= SDLK_KP_6)
+        return std::string(1, static_cast<char>('1' + (key.sym - SDLK_KP_1)));
+    return "";
+}
+
+}  // namespace
 
 std::unique_ptr<WindowDevice> WindowDevice::Open(const std::filesystem::path& dataDir, std::string& error) {
     // Without a display server SDL would fall back to drivers that show nothing to anyone.
@@ -45,11 +72,16 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const std::filesystem::path& da
     device->renderer_ = device->presenter_->Renderer();
     device->scene_ = std::make_unique<SceneRenderer>(device->renderer_);
     device->UpdateViewport();
+    device->SetWindowIcon();
+    device->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    device->hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     return device;
 }
 
 WindowDevice::~WindowDevice() {
     if (window_) SaveWindowSize();
+    if (hand_) SDL_FreeCursor(hand_);
+    if (arrow_) SDL_FreeCursor(arrow_);
     scene_.reset();
     presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -78,6 +110,34 @@ void WindowDevice::ToggleFullscreen() {
     UpdateViewport();
 }
 
+void WindowDevice::SetWindowIcon() {
+    // The same drawing as the menu entry's icon.
+    auto file = Engine::Get().ResourceDir() / "Icon" / "sixrooms.svg";
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, 128, 128) : nullptr;
+    if (in) SDL_RWclose(in);
+    if (!icon) {
+        Log::Warning("no window icon in " + file.string());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool WindowDevice::HeldStill() const { return System::Paused() || unfocused_; }
+
+void WindowDevice::HoldSound(bool hold) {
+    if (hold == soundHeld_ || Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return;
+    soundHeld_ = hold;
+    if (hold) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
 void WindowDevice::HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -85,13 +145,42 @@ void WindowDevice::HandleWindowEvent(const SDL_WindowEvent& e) {
             scene_->Invalidate();
             break;
         case SDL_WINDOWEVENT_EXPOSED: scene_->Invalidate(); break;
+        // Only a window out of sight is the app in the background; a player switching windows is not.
         case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: System::NotifyPause(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED: System::NotifyPause(true); break;
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: System::NotifyPause(false); break;
+        case SDL_WINDOWEVENT_RESTORED: System::NotifyPause(false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+        case SDL_WINDOWEVENT_ENTER: mouseInWindow_ = true; break;
+        case SDL_WINDOWEVENT_LEAVE: mouseInWindow_ = false; break;
         default: break;
+    }
+    HoldSound(HeldStill());
+}
+
+void WindowDevice::HandleKey(const SDL_KeyboardEvent& e) {
+    const SDL_Keycode sym = e.keysym.sym;
+    if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT))) {
+        if (!e.repeat) ToggleFullscreen();
+        return;
+    }
+    // A held key taps once, as a finger resting on the screen would.
+    if (e.repeat) return;
+    if (std::string name = KeyName(e.keysym); !name.empty()) Keyboard::Press(name);
+}
+
+void WindowDevice::UpdateCursor() {
+    if (usingMouse_ != cursorVisible_) {
+        SDL_ShowCursor(usingMouse_ ? SDL_ENABLE : SDL_DISABLE);
+        cursorVisible_ = usingMouse_;
+    }
+    if (!usingMouse_) return;
+    bool hand = mouseInWindow_ && CursorAt(mouseX_, mouseY_) == CursorShape::Hand;
+    SDL_Cursor* wanted = hand ? hand_ : arrow_;
+    if (wanted && wanted != shown_) {
+        SDL_SetCursor(wanted);
+        shown_ = wanted;
     }
 }
 
@@ -107,12 +196,7 @@ void WindowDevice::PumpEvents() {
         switch (e.type) {
             case SDL_QUIT: closed_ = true; break;
             case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 ||
-                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
-                    ToggleFullscreen();
-                }
-                break;
+            case SDL_KEYDOWN: HandleKey(e.key); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -121,11 +205,15 @@ void WindowDevice::PumpEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                engine.QueuePointer({PointerAction::Move, e.motion.x * sx, e.motion.y * sy});
+                usingMouse_ = mouseInWindow_ = true;
+                mouseX_ = e.motion.x * sx;
+                mouseY_ = e.motion.y * sy;
+                engine.QueuePointer({PointerAction::Move, mouseX_, mouseY_});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
+                usingMouse_ = false;
                 PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down
                                        : e.type == SDL_FINGERUP ? PointerAction::Up
                                                                 : PointerAction::Move;
@@ -135,6 +223,7 @@ void WindowDevice::PumpEvents() {
             default: break;
         }
     }
+    UpdateCursor();
 }
 
 bool WindowDevice::Draw() {
@@ -147,8 +236,8 @@ bool WindowDevice::Draw() {
 bool WindowDevice::Frame(float dt, bool& drew) {
     PumpEvents();
     if (closed_) return false;
-    // In the background (hidden, minimised, unfocused) the game stands still, as on a phone.
-    if (!System::Paused()) Engine::Get().Tick(dt);
+    // In the background (hidden, minimised) or without focus the game stands still, as on a phone.
+    if (!HeldStill()) Engine::Get().Tick(dt);
     AudioDevice::Get().Update();
     drew = Draw();
     return true;

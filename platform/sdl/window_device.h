@@ -1,7 +1,8 @@
 #pragma once
 // The desktop device: a resizable portrait window showing the design canvas fitted and letterboxed,
-// mouse and touch as pointer events, the window's visibility as the app's pause and resume, F11 and
-// Alt+Enter for fullscreen, opening addresses, the clipboard and screenshots.
+// mouse and touch as pointer events, the game's keys (platform::Keyboard), a hand cursor over what a tap
+// would reach, the window's visibility as the app's pause and resume (losing focus only holds the game
+// and its sound still), F11 and Alt+Enter for fullscreen, opening addresses, the clipboard and screenshots.
 #include <SDL.h>
 
 #include <filesystem>
@@ -37,6 +38,13 @@ private:
     WindowDevice() = default;
     void PumpEvents();
     void HandleWindowEvent(const SDL_WindowEvent& e);
+    void HandleKey(const SDL_KeyboardEvent& e);
+    // The hand over what a tap at the mouse would reach, the arrow elsewhere; none after a touch.
+    void UpdateCursor();
+    // Game and sound stand still while the window is in the background or without focus.
+    bool HeldStill() const;
+    void HoldSound(bool hold);
+    void SetWindowIcon();
     void UpdateViewport();
     // One frame; `drew` tells whether anything was presented.
     bool Frame(float dt, bool& drew);
@@ -51,6 +59,16 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::filesystem::path sizeFile_;
     bool closed_ = false;
+    bool unfocused_ = false;
+    bool soundHeld_ = false;
+    // The mouse in renderer pixels, and whether the pointer was last a mouse (a touch hides the cursor).
+    float mouseX_ = -1, mouseY_ = -1;
+    bool mouseInWindow_ = false;
+    bool usingMouse_ = true;
+    bool cursorVisible_ = true;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* hand_ = nullptr;
+    SDL_Cursor* shown_ = nullptr;
 };
 
 }  // namespace platform

@@ -14,6 +14,10 @@ expect_match("the malformed message" "${err}" "script.txt:2: frames")
 run_game(rc out err SCRIPT "settle\nfly away\n")
 expect_equal("an unknown command" "${rc}" 2)
 
+run_game(rc out err SCRIPT "settle\nkey F12\n")
+expect_equal("a key the game does not use" "${rc}" 2)
+expect_match("the key message" "${err}" "script.txt:2: key: needs a key \\(Escape Left Right Down 1 2 3 4 5 6 Space Return M\\), got F12")
+
 run_game(rc out err SCRIPT "settle\nexpect flag NoSuchFlag\n")
 expect_equal("an unknown flag name" "${rc}" 2)
 

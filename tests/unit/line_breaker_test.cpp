@@ -30,6 +30,30 @@ TEST(LineBreakerTest, BreaksByTheRulesOfEachScript) {
     for (const auto& c : cases) EXPECT_EQ(LineBreaker::Break(c.text, c.width, CharWidth), c.lines) << c.name;
 }
 
+// Cases the strict Japanese rules of the Unicode line-breaking algorithm get right that a short list of
+// marks did not.
+TEST(LineBreakerTest, KeepsSmallKanaLengthMarksAndUnitsWithWhatTheyFollow) {
+    struct Case {
+        const char* name;
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"small wa never starts a line", "ああくゎ", 3, {"ああ", "くゎ"}},
+        {"small ke never starts a line", "いっかヶ月", 3, {"いっ", "かヶ月"}},
+        {"small katakana extension", "ああクㇰ", 3, {"ああ", "クㇰ"}},
+        {"half-width small tsu", "ｱｱｲｯ", 3, {"ｱｱ", "ｲｯ"}},
+        {"half-width length mark after Latin text hangs", "Marloｰ", 5, {"Marloｰ"}},
+        {"length mark after Latin text in Japanese", "ねこはCatー", 5, {"ねこは", "Catー"}},
+        {"a number keeps its percent sign", "ねこ100％", 5, {"ねこ", "100％"}},
+        {"a number keeps its currency sign", "ねこ￥500", 5, {"ねこ", "￥500"}},
+        {"iteration mark never starts a line", "あいう々", 3, {"あい", "う々"}},
+        {"ideographic space at a line's end is dropped", "ねこ\u3000いぬ", 3, {"ねこ", "いぬ"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LineBreaker::Break(c.text, c.width, CharWidth), c.lines) << c.name;
+}
+
 TEST(LineBreakerTest, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(LineBreaker::Decode("aé猫🐱"), (std::vector<char32_t>{U'a', U'é', U'猫', U'🐱'}));
     EXPECT_EQ(LineBreaker::Decode("a\xff" "b"), (std::vector<char32_t>{U'a', 0xFFFD, U'b'}));
