@@ -54,7 +54,8 @@ bool Start() {
     }
     if (auto mixer = platform::MixerAudioDevice::Open()) platform::AudioDevice::Use(std::move(mixer));
     auto* device = game->device.get();
-    platform::Device::SetScreenshotter([device](const std::string& file) { return device->Screenshot(file); });
+    platform::Device::SetScreenshotter(
+        [device](const std::string& file) { return device->Screenshot(file); });
     platform::Device::SetAddressOpener(&platform::web::WebDevice::OpenAddress);
     platform::Device::SetClipboardWriter(&platform::web::WebDevice::SetClipboard);
     device->SetHold(&platform::web::PagePack::Hold);

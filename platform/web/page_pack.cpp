@@ -15,9 +15,11 @@ constexpr const char* kMarker = "/baked/pages.ready";
 std::string heldScene;
 bool arrived = false;
 
+// clang-format off
 EM_JS(void, web_show_loading, (int loading), {
     document.body.classList.toggle('loading', !!loading);
 });
+// clang-format on
 
 }  // namespace
 

@@ -14,6 +14,7 @@ namespace {
 
 // A tap's touchstart is no user gesture to the browser: the sound is let out on the touch's end, a
 // pointer's release, a click or a key.
+// clang-format off
 EM_JS(void, web_install_audio_unlock, (), {
     var unlock = function() {
         var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
@@ -23,18 +24,24 @@ EM_JS(void, web_install_audio_unlock, (), {
         document.addEventListener(type, unlock, true);
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, web_set_audio_suspended, (int suspended), {
     var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
     if (!ctx) return;
     if (suspended) ctx.suspend();
     else ctx.resume();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, web_open_in_new_tab, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener');
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, web_write_clipboard, (const char* text), {
     var value = UTF8ToString(text);
     var fallback = function() {
@@ -50,6 +57,7 @@ EM_JS(void, web_write_clipboard, (const char* text), {
     if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(value).catch(fallback);
     else fallback();
 });
+// clang-format on
 
 // The canvas's size in CSS pixels times the screen's density: the pixels the page really shows.
 void CanvasPixels(int& w, int& h) {
@@ -76,14 +84,16 @@ std::unique_ptr<WebDevice> WebDevice::Open(std::string& error) {
     int w = 0, h = 0;
     CanvasPixels(w, h);
     double ratio = emscripten_get_device_pixel_ratio();
-    device->window_ = SDL_CreateWindow("Six Rooms", 0, 0, static_cast<int>(w / ratio), static_cast<int>(h / ratio),
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    device->window_ =
+        SDL_CreateWindow("Six Rooms", 0, 0, static_cast<int>(w / ratio), static_cast<int>(h / ratio),
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!device->window_) {
         error = std::string("cannot use the canvas (") + SDL_GetError() + ")";
         return nullptr;
     }
     device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!device->renderer_) device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!device->renderer_)
+        device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!device->renderer_) {
         error = std::string("cannot draw on the canvas (") + SDL_GetError() + ")";
         return nullptr;
@@ -132,7 +142,8 @@ void WebDevice::PumpEvents() {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     // Mouse positions are in CSS pixels; the canvas has the screen's density more.
-    float sx = ww > 0 ? static_cast<float>(outputW_) / ww : 1, sy = wh > 0 ? static_cast<float>(outputH_) / wh : 1;
+    float sx = ww > 0 ? static_cast<float>(outputW_) / ww : 1,
+          sy = wh > 0 ? static_cast<float>(outputH_) / wh : 1;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -156,7 +167,8 @@ void WebDevice::PumpEvents() {
                                      e.tfinger.y * static_cast<float>(outputH_)});
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -178,7 +190,8 @@ std::string WebDevice::Screenshot(const std::string& file) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return SDL_GetError();
     std::string error;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) !=
+        0) {
         error = std::string("cannot read the canvas: ") + SDL_GetError();
     } else if (IMG_SavePNG(surface, file.c_str()) != 0) {
         error = std::string("cannot write the PNG: ") + IMG_GetError();
@@ -187,8 +200,12 @@ std::string WebDevice::Screenshot(const std::string& file) {
     return error;
 }
 
-void WebDevice::OpenAddress(const std::string& url) { web_open_in_new_tab(url.c_str()); }
+void WebDevice::OpenAddress(const std::string& url) {
+    web_open_in_new_tab(url.c_str());
+}
 
-void WebDevice::SetClipboard(const std::string& text) { web_write_clipboard(text.c_str()); }
+void WebDevice::SetClipboard(const std::string& text) {
+    web_write_clipboard(text.c_str());
+}
 
 }  // namespace platform::web

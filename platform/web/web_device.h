@@ -28,7 +28,9 @@ public:
     std::string Screenshot(const std::string& file);
 
     // Called when the page is hidden (true) or shown again, before the app hears of it.
-    void SetVisibilityListener(std::function<void(bool hidden)> listener) { visibility_ = std::move(listener); }
+    void SetVisibilityListener(std::function<void(bool hidden)> listener) {
+        visibility_ = std::move(listener);
+    }
 
     static void OpenAddress(const std::string& url);
     static void SetClipboard(const std::string& text);

@@ -9,6 +9,7 @@ Store* watched = nullptr;
 std::int64_t copiedChanges = 0;
 double firstUncopied = -1;
 
+// clang-format off
 EM_JS(void, web_mount_saves, (const char* folder), {
     var path = UTF8ToString(folder);
     Module['sixroomsSavesLoaded'] = false;
@@ -30,16 +31,25 @@ EM_JS(void, web_mount_saves, (const char* folder), {
         });
     };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, web_saves_loaded, (), { return Module['sixroomsSavesLoaded'] ? 1 : 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, web_copy_saves, (), { Module['sixroomsCopySaves'](); });
+// clang-format on
 
 }  // namespace
 
-void WebSaves::MountAndLoad(const std::string& folder) { web_mount_saves(folder.c_str()); }
+void WebSaves::MountAndLoad(const std::string& folder) {
+    web_mount_saves(folder.c_str());
+}
 
-bool WebSaves::Loaded() { return web_saves_loaded() != 0; }
+bool WebSaves::Loaded() {
+    return web_saves_loaded() != 0;
+}
 
 void WebSaves::Watch(Store* store) {
     watched = store;

@@ -2,7 +2,7 @@
 """Plays the browser build in headless Chromium on a phone screen with touch, over the DevTools
 protocol (on a pipe): the title appears, start leads through the story into the game screen, the
 tutorial closes after its two taps and the timer runs; the page is reloaded and the play count has
-grown, so the save survived. Screenshots of each step go to --out. Also reports the bytes downloaded
+grown, so the save survived; a second tab says the game is open elsewhere. Screenshots of each step go to --out. Also reports the bytes downloaded
 before the title's first frame and in all, and the time from navigation to the title."""
 import argparse
 import base64
@@ -210,12 +210,26 @@ def main():
             "the play count grew across the reload (%s then %s)" % (play_count, again["keys"].get("PlayCount"))
         assert again["keys"].get("GameStart") == 1, "the begun game was saved"
 
+        # A second tab of the game says it is open elsewhere, and the first one's saves stay as they were.
+        first_session = browser.session
+        second = browser.send("Target.createTarget", {"url": url}, session=False)["targetId"]
+        browser.session = browser.send("Target.attachToTarget", {"targetId": second, "flatten": True},
+                                       session=False)["sessionId"]
+        game.wait_for("the second tab's notice", lambda: browser.evaluate("document.body.className") == "elsewhere",
+                      timeout=15)
+        assert browser.evaluate("typeof Module === 'undefined' || !Module._sixrooms_state"), \
+            "the second tab does not start the game"
+        game.screenshot("6-second-tab")
+        browser.session = first_session
+        assert game.state()["keys"].get("PlayCount") == play_count + 1, "the first tab's saves are untouched"
+
         total, _ = downloaded(browser.events)
         print("web: title on screen %.2f s after navigation; %.2f MB downloaded before it" %
               (to_title, before_title / 1e6))
         print("web: %.2f MB downloaded in all over both loads (as sent, gzipped)" % (total / 1e6))
         print("web: title, story, game screen, tutorial closed, timer running, play count %d -> %d across "
               "a reload" % (play_count, again["keys"]["PlayCount"]))
+        print("web: a second tab says the game is open elsewhere")
         print("1 passed, 0 failed")
         return 0
     finally:

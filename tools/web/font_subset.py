@@ -90,10 +90,14 @@ def main():
     m.add_argument("--font", required=True)
     m.add_argument("--out", required=True)
     m.add_argument("--omit", help="characters to leave out (to test the check)")
+    sub.add_parser("chars").add_argument("--repo", required=True)
     c = sub.add_parser("check")
     c.add_argument("--repo", required=True)
     c.add_argument("--font", required=True)
     args = parser.parse_args()
+    if args.command == "chars":
+        print("".join(sorted(characters(pathlib.Path(args.repo)))))
+        return 0
     if args.command == "make":
         make(args)
         return 0
