@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   librsvg2-dev libcairo2-dev libpng-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk sox libsox-fmt-all xvfb xauth
+  fonts-noto-cjk fonttools sox libsox-fmt-all xvfb xauth
   libicu-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )

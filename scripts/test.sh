@@ -12,3 +12,5 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --preset sanitize -j "$jobs"
+# The browser version, built and played in headless Chromium (SIXROOMS_SKIP_WEB=1 leaves it out).
+if [ "${SIXROOMS_SKIP_WEB:-0}" != 1 ]; then scripts/test-web.sh; fi

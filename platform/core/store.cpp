@@ -480,4 +480,16 @@ std::vector<StoredValue> Store::All() const {
     return values;
 }
 
+std::int64_t Store::ChangeCount() const {
+    return impl_->db.handle != nullptr ? sqlite3_total_changes64(impl_->db.handle) : 0;
+}
+
+bool Store::Checkpoint() {
+    if (impl_->db.handle == nullptr) return false;
+    int rc = sqlite3_wal_checkpoint_v2(impl_->db.handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    impl_->LogFailure("checkpointing");
+    return false;
+}
+
 }  // namespace platform

@@ -38,6 +38,12 @@ public:
     void DeleteAll();
     // Every stored value, ordered by key (for state dumps).
     std::vector<StoredValue> All() const;
+    // How many rows the writes since opening have changed; a device that copies the file elsewhere
+    // watches it to know when there is something new to copy.
+    std::int64_t ChangeCount() const;
+    // Moves the WAL's writes into the main file and empties the WAL, so the main file alone holds every
+    // value. False, with a log line, when it could not.
+    bool Checkpoint();
     // Where a broken file was moved on open, if that happened.
     const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
 

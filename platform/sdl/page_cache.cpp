@@ -9,9 +9,16 @@
 
 namespace platform {
 namespace {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser build without threads decodes a page when the frame takes it, at most kWorkers a frame.
+constexpr std::launch kDecodeLaunch = std::launch::deferred;
+#else
+constexpr std::launch kDecodeLaunch = std::launch::async;
+#endif
+
 template <typename T>
 bool Ready(const std::future<T>& f) {
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return f.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 }  // namespace
 
@@ -83,7 +90,7 @@ void PageCache::Pump() {
     while (!queued_.empty() && decoding_.size() < kWorkers) {
         std::string page = std::move(queued_.front());
         queued_.pop_front();
-        decoding_[page] = std::async(std::launch::async, &PageCache::Decode, page);
+        decoding_[page] = std::async(kDecodeLaunch, &PageCache::Decode, page);
     }
 }
 
@@ -101,7 +108,8 @@ void PageCache::KeepOnly(const std::set<std::string>& keep) {
             ++it;
             continue;
         }
-        dropped_.push_back(std::move(it->second));
+        // A deferred decode never taken is dropped without running; a running one is reaped later.
+        if (kDecodeLaunch == std::launch::async) dropped_.push_back(std::move(it->second));
         it = decoding_.erase(it);
     }
     std::erase_if(queued_, [&keep](const std::string& page) { return !keep.count(page); });

@@ -324,6 +324,36 @@ TEST_F(StoreTest, BlankFileIsTakenOverQuietly) {
 }
 
 // A file the store must not adopt; make() writes it (and any side files) at the given path.
+// A device that copies only the main file out (a browser's saved folder) checkpoints first: the copy
+// alone must then hold every write, and the change count tells it when a copy is due.
+TEST_F(StoreTest, CheckpointLeavesEveryValueInTheMainFileAlone) {
+    auto store = Store::Open(file_);
+    const std::int64_t start = store->ChangeCount();
+    store->SetInt("PlayCount", 3);
+    store->SetString("FlagModelData", "1,2,3");
+    EXPECT_EQ(store->ChangeCount(), start + 2);
+    store->GetInt("PlayCount");
+    EXPECT_EQ(store->ChangeCount(), start + 2) << "reads are no changes";
+
+    const fs::path copy = dir_ / "copy";
+    fs::create_directories(copy);
+    fs::copy_file(file_, copy / "uncheckpointed.db");
+    EXPECT_EQ(Store::Open(copy / "uncheckpointed.db")->GetInt("PlayCount"), std::nullopt)
+        << "before a checkpoint the write lives in the WAL only";
+
+    ASSERT_TRUE(store->Checkpoint());
+    EXPECT_EQ(fs::file_size(dir_ / "save.db-wal"), 0u);
+    fs::copy_file(file_, copy / "save.db");
+    auto copied = Store::Open(copy / "save.db");
+    EXPECT_FALSE(copied->MovedAside());
+    EXPECT_EQ(copied->GetInt("PlayCount"), 3);
+    EXPECT_EQ(copied->GetString("FlagModelData"), "1,2,3");
+
+    store->SetInt("PlayCount", 4);
+    EXPECT_EQ(store->ChangeCount(), start + 3);
+    EXPECT_EQ(store->GetInt("PlayCount"), 4) << "the store goes on after a checkpoint";
+}
+
 struct BrokenCase {
     const char* name;
     std::function<void(const fs::path&)> make;

@@ -1,0 +1,47 @@
+#include "platform/web/page_pack.h"
+
+#include <emscripten.h>
+
+#include <filesystem>
+
+#include "platform/core/picture_preload.h"
+
+namespace platform::web {
+namespace {
+
+// Written last into the pages pack by the build.
+constexpr const char* kMarker = "/baked/pages.ready";
+
+std::string heldScene;
+bool arrived = false;
+
+// clang-format off
+EM_JS(void, web_show_loading, (int loading), {
+    document.body.classList.toggle('loading', !!loading);
+});
+// clang-format on
+
+}  // namespace
+
+bool PagePack::Arrived() {
+    if (!arrived) arrived = std::filesystem::exists(kMarker);
+    return arrived;
+}
+
+bool PagePack::Hold() {
+    if (Arrived()) {
+        if (!heldScene.empty()) {
+            PicturePreload::RequestScene(heldScene);  // the renderer decodes it ahead as usual
+            heldScene.clear();
+            web_show_loading(0);
+        }
+        return false;
+    }
+    if (auto next = PicturePreload::TakeRequest(); !next.empty()) {
+        heldScene = next;
+        web_show_loading(1);
+    }
+    return !heldScene.empty();
+}
+
+}  // namespace platform::web
