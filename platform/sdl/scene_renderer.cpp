@@ -134,7 +134,7 @@ void SceneRenderer::FreePages(const std::vector<std::filesystem::path>& pages) {
 }
 
 void SceneRenderer::Draw(Engine& engine) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer_, 0x4a, 0x35, 0x50, 255);  // letterbox: the palette's outline tone
     SDL_RenderClear(renderer_);
     UpdatePages(engine);
     float scale = engine.GetViewport().Scale();
