@@ -78,6 +78,7 @@ OpenMiniGameController::OpenMiniGameController() { RegisterOperation("Finish", [
 
 void OpenMiniGameController::OnCollected() {
     UserData::SetInt("ShowOpenMiniGamePopup", 1);
+    SetLabel("RibbonText", "りんごさがし", "Apple Hunt");
     SetLabel("Text", "りんごさがしゲームが\nあそべるようになりました！", "The apple hunt\nis now open!");
     SetLabel("ButtonText", "OK", "OK");
 }

@@ -7,6 +7,7 @@
 #include "media/sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "screens/screen_text.h"
 #include "services/ad_controller.h"
 #include "state/flag_model.h"
 #include "state/user_data.h"
@@ -37,6 +38,11 @@ platform::Sequence MangaSceneManager::OnActiveLayout() {
     platform::Node* canvas = GetNode();
     if (canvas->Name() != "CanvasManga") canvas = canvas->FindDescendant("CanvasManga");
     GO = frame::ObjectController::Collect(canvas);
+    // The pages carry lettering: outside Japanese their English twins are shown.
+    UseOverseasPictures(canvas, "Images/Overseas/Manga_Texture_Overseas",
+                        {{"OpeningPage1", "Opening1"}, {"OpeningPage2", "Opening2"}, {"OpeningPage3", "Opening3"},
+                         {"OpeningPage4", "Opening4"}, {"OpeningPage5", "Opening5"}, {"EndingPage1", "Ending1"},
+                         {"EndingPage2", "Ending2"}});
 
     Sound::StopAllSound();
     Sound::PlayBGM("manga", 1);
