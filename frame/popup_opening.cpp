@@ -33,7 +33,9 @@ platform::TweenHandle PopOpen(platform::Node* popup) {
         for (auto& rest : *parts) Place(rest, share);
     };
     grow(kPopupOpenFrom);
-    return platform::Tween::Value(kPopupOpenFrom, 1.f, kPopupOpenTime, grow).SetEase(platform::Ease::OutQuad).Play();
+    return platform::Tween::Value(kPopupOpenFrom, 1.f, kPopupOpenTime, grow)
+        .SetEase(platform::Ease::OutQuad)
+        .Play();
 }
 
 }  // namespace sixrooms::frame

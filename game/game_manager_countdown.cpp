@@ -61,7 +61,8 @@ void GameManager::ShowLastMinute(bool lastMinute) {
         digitsShown = false;  // the digits are drawn again in their new colour
         if (platform::Node* colon = Named("Colon"); colon && uiAtlasSprite) {
             if (!colon->picture) colon->picture = platform::Picture{};
-            media::AtlasSprite::Apply(*colon->picture, uiAtlasSprite->GetSprite(lastMinute ? "TimerColonRed" : "TimerColon"));
+            media::AtlasSprite::Apply(*colon->picture,
+                                      uiAtlasSprite->GetSprite(lastMinute ? "TimerColonRed" : "TimerColon"));
         }
     }
     if (!plate) return;

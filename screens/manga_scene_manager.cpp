@@ -40,17 +40,23 @@ platform::Sequence MangaSceneManager::OnActiveLayout() {
     GO = frame::ObjectController::Collect(canvas);
     // The pages carry lettering: outside Japanese their English twins are shown.
     UseOverseasPictures(canvas, "Images/Overseas/Manga_Texture_Overseas",
-                        {{"OpeningPage1", "Opening1"}, {"OpeningPage2", "Opening2"}, {"OpeningPage3", "Opening3"},
-                         {"OpeningPage4", "Opening4"}, {"OpeningPage5", "Opening5"}, {"EndingPage1", "Ending1"},
+                        {{"OpeningPage1", "Opening1"},
+                         {"OpeningPage2", "Opening2"},
+                         {"OpeningPage3", "Opening3"},
+                         {"OpeningPage4", "Opening4"},
+                         {"OpeningPage5", "Opening5"},
+                         {"EndingPage1", "Ending1"},
                          {"EndingPage2", "Ending2"}});
 
     Sound::StopAllSound();
     Sound::PlayBGM("manga", 1);
 
     if (auto* next = Named("ButtonNext"))
-        frame::ClickEvent::SetOnClickEvent(next, [this] { OnClickButtonNext(); }, true, 0);
+        frame::ClickEvent::SetOnClickEvent(
+            next, [this] { OnClickButtonNext(); }, true, 0);
     if (auto* back = Named("ButtonReturn"))
-        frame::ClickEvent::SetOnClickEvent(back, [this] { OnClickButtonReturn(); }, true, 0);
+        frame::ClickEvent::SetOnClickEvent(
+            back, [this] { OnClickButtonReturn(); }, true, 0);
 
     status = FlagModel::GetFlag(FlagModel::Key::GameClear) ? "Ending" : "Opening";
     platform::Node* opening = Named("Opening");
@@ -122,8 +128,9 @@ const char* const SynopsisController::kEnglishText =
     "With the help of a brave little mouse he got away, "
     "and now the two friends drift at sea in a little boat.";
 
-
-SynopsisController::SynopsisController() { RegisterOperation("Hide", [this] { Hide(); }); }
+SynopsisController::SynopsisController() {
+    RegisterOperation("Hide", [this] { Hide(); });
+}
 
 platform::Sequence SynopsisController::OnActiveLayout() {
     popupGO = frame::ObjectController::Collect(GetNode());

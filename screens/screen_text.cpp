@@ -24,7 +24,9 @@ void UseOverseasPictures(platform::Node* root, const std::string& overseasSheet,
     }
 }
 
-void PressLook::Awake() { restScale = GetNode()->scale; }
+void PressLook::Awake() {
+    restScale = GetNode()->scale;
+}
 
 bool PressLook::HandlesPointer(platform::PointerKind kind) const {
     return kind == platform::PointerKind::Down || kind == platform::PointerKind::Up ||

@@ -108,10 +108,12 @@ private:
             // Once earned, the line under the count says what is left to do.
             SetLabel(root, "AdHint",
                      ended_ ? InPlayersLanguage("Tap × to close", "×をタップで閉じる")
-                            : InPlayersLanguage("Watch to the end to earn the reward", "最後まで見るとごほうびがもらえます"));
+                            : InPlayersLanguage("Watch to the end to earn the reward",
+                                                "最後まで見るとごほうびがもらえます"));
         } else {
-            SetLabel(root, "AdCountdown",
-                     InPlayersLanguage("Closes in ", "あと ") + count + InPlayersLanguage(" s", " 秒で閉じます"));
+            SetLabel(
+                root, "AdCountdown",
+                InPlayersLanguage("Closes in ", "あと ") + count + InPlayersLanguage(" s", " 秒で閉じます"));
         }
         if (platform::Node* bar = root->Find("AdVideoFrame/AdProgress")) {
             float done = static_cast<float>(std::min(1.0, elapsed_ / length));

@@ -26,12 +26,13 @@ constexpr float kTextMargin = 6;
 constexpr float kMinTarget = 88;
 constexpr float kMinContrast = 4.5f;
 
-const char* const kScenes[] = {"TitleScene", "MangaScene",  "GameScene",          "HintScene",
+const char* const kScenes[] = {"TitleScene",         "MangaScene", "GameScene",          "HintScene",
                                "MovieAdBeforeScene", "ClearScene", "MiniGameClearScene", "GameOverScene"};
 
 std::vector<std::string> Templates(const std::string& folder) {
     std::vector<std::string> out;
-    for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SIXROOMS_RESOURCE_DIR) / folder))
+    for (auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(SIXROOMS_RESOURCE_DIR) / folder))
         if (entry.path().extension() == ".json") out.push_back(folder + "/" + entry.path().stem().string());
     std::sort(out.begin(), out.end());
     return out;
@@ -102,7 +103,8 @@ protected:
                 }
             }
             if (std::string(scene) == "HintScene") {
-                auto& hints = english ? screens::HintSetting::hintSetting_Overseas() : screens::HintSetting::hintSetting();
+                auto& hints = english ? screens::HintSetting::hintSetting_Overseas()
+                                      : screens::HintSetting::hintSetting();
                 for (auto& [id, row] : hints) {
                     std::string where = "hint " + std::to_string(id);
                     GatherWithText(where, "TextFirst", row.hintFirst, out);
@@ -148,15 +150,17 @@ TEST_F(ReadabilityTest, EveryLabelFitsItsBoxWithAMargin) {
                 int pixelSize = std::max(1, static_cast<int>(std::lround(l.text.fontSize * scale)));
                 float boxW = l.box.x * scale, boxH = l.box.y * scale, margin = kTextMargin * scale;
                 auto block = metrics.Measure(l.text, pixelSize, boxW);
-                std::string key = language + std::string(" ") + l.where + " " + l.name + " " + std::to_string(w);
+                std::string key =
+                    language + std::string(" ") + l.where + " " + l.name + " " + std::to_string(w);
                 if (!seen.insert(key + l.text.text).second) continue;
                 // A single line keeps the margin on both sides; a wrapped text fills its box's width, the box
                 // being the text column set inside its card.
                 EXPECT_LE(block.widest, block.lines > 1 ? boxW : boxW - 2 * margin)
-                    << key << ": \"" << l.text.text << "\" is " << block.widest << " px wide in a " << boxW << " px box";
+                    << key << ": \"" << l.text.text << "\" is " << block.widest << " px wide in a " << boxW
+                    << " px box";
                 EXPECT_LE(block.height, boxH - 2 * margin)
-                    << key << ": \"" << l.text.text << "\" takes " << block.lines << " lines, " << block.height
-                    << " px, in a " << boxH << " px box";
+                    << key << ": \"" << l.text.text << "\" takes " << block.lines << " lines, "
+                    << block.height << " px, in a " << boxH << " px box";
             }
         }
     }
@@ -190,7 +194,8 @@ public:
                 int px = static_cast<int>(cx * static_cast<float>(sheet->scale)) - frame->trimX;
                 int py = static_cast<int>(cy * static_cast<float>(sheet->scale)) - frame->trimY;
                 if (px < 0 || py < 0 || px >= frame->w || py >= frame->h) continue;
-                Uint32 pixel = static_cast<Uint32*>(page->pixels)[(frame->y + py) * (page->pitch / 4) + frame->x + px];
+                Uint32 pixel =
+                    static_cast<Uint32*>(page->pixels)[(frame->y + py) * (page->pitch / 4) + frame->x + px];
                 Uint8 r, g, b, a;
                 SDL_GetRGBA(pixel, page->format, &r, &g, &b, &a);
                 if (a < 250) continue;
@@ -223,7 +228,9 @@ float Luminance(float r, float g, float b) {
     return 0.2126f * channel(r) + 0.7152f * channel(g) + 0.0722f * channel(b);
 }
 
-float Contrast(float l1, float l2) { return (std::max(l1, l2) + 0.05f) / (std::min(l1, l2) + 0.05f); }
+float Contrast(float l1, float l2) {
+    return (std::max(l1, l2) + 0.05f) / (std::min(l1, l2) + 0.05f);
+}
 
 TEST(ContrastRatio, MatchesKnownPairs) {
     EXPECT_NEAR(Contrast(Luminance(1, 1, 1), Luminance(0, 0, 0)), 21.f, 0.01f);
@@ -256,7 +263,8 @@ TEST_F(ReadabilityTest, EveryLabelReadsAgainstItsBackground) {
                 if (back->picture->fill) {
                     // A filled rectangle: its own colour, when it covers the label's centre.
                     platform::Vec3 b = back->WorldPosition(), bs = back->WorldScale();
-                    if (std::abs(at.x - b.x) * 2 <= back->size.x * bs.x && std::abs(at.y - b.y) * 2 <= back->size.y * bs.y) {
+                    if (std::abs(at.x - b.x) * 2 <= back->size.x * bs.x &&
+                        std::abs(at.y - b.y) * 2 <= back->size.y * bs.y) {
                         auto& c = back->picture->color;
                         under = {static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
                                  static_cast<Uint8>(c.b * 255), 255};
@@ -279,7 +287,8 @@ TEST_F(ReadabilityTest, EveryLabelReadsAgainstItsBackground) {
             ++checked;
             char hex[8];
             std::snprintf(hex, sizeof hex, "%02x%02x%02x", under.r, under.g, under.b);
-            EXPECT_GE(ratio, kMinContrast) << where << " " << label->Name() << " on #" << hex << ": " << ratio << ":1";
+            EXPECT_GE(ratio, kMinContrast)
+                << where << " " << label->Name() << " on #" << hex << ": " << ratio << ":1";
         }
     };
     for (const char* language : {"Japanese", "English"}) {
@@ -311,7 +320,9 @@ bool IsButton(const Node& n) {
     if (!n.hitArea || !n.hitArea->enabled) return false;
     for (auto& b : n.Behaviours()) {
         std::string name = b->ClassName();
-        if (name == "Button" || name == "PressLook" || name == "OnPointerClickEvent" || name == "ButtonAction") return true;
+        if (name == "Button" || name == "PressLook" || name == "OnPointerClickEvent" ||
+            name == "ButtonAction")
+            return true;
     }
     return false;
 }
