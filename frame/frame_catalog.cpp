@@ -3,6 +3,7 @@
 #include "frame/black_out_controller.h"
 #include "frame/initializer.h"
 #include "frame/layout_controller.h"
+#include "frame/popup_opening.h"
 #include "platform/core/registry.h"
 
 namespace sixrooms::frame {
@@ -13,6 +14,7 @@ void RegisterFrameBehaviours() {
     BehaviourRegistry::Register<BootManager>("BootManager");
     BehaviourRegistry::Register<LayoutController>("LayoutController");
     BehaviourRegistry::Register<BlackOutController>("BlackOutController");
+    BehaviourRegistry::Register<PopupOpening>("PopupOpening");
 }
 
 }  // namespace sixrooms::frame

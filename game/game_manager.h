@@ -108,6 +108,9 @@ private:
     void BodyImageStart();
     void AppleFlashing();
     void ShowDigit(const std::string& nodeName, int digit);
+    // The last minute: the countdown's digits and colon in red, the plate pulsing gently; back to the
+    // plain look otherwise.
+    void ShowLastMinute(bool lastMinute);
     void SetUpCountdown();
     void SetUpAppleCounter();
     static void DestroyChildren(platform::Node* node);
@@ -125,6 +128,9 @@ private:
     float seconds = 0;
     float oldSeconds = 0;
     bool digitsShown = false;
+    bool timerRed = false;
+    // The countdown's digits turn red below this many seconds left.
+    static constexpr float kLastMinute = 60;
     int minuteDigit10 = 0, minuteDigit1 = 0, secondDigit10 = 0, secondDigit1 = 0;
     platform::Animator* bodyImageAM = nullptr;
     int animHash = 0;

@@ -1,5 +1,8 @@
 // The ten-minute countdown with its digits and music change, time-up, the body animation, the apple
 // glow, and the mini game's apple counter.
+#include <algorithm>
+#include <cmath>
+
 #include "frame/black_out_controller.h"
 #include "game/game_manager.h"
 #include "media/sound.h"
@@ -23,7 +26,8 @@ void GameManager::ShowDigit(const std::string& nodeName, int digit) {
     platform::Node* node = Named(nodeName);
     if (!node) return;
     if (!node->picture) node->picture = platform::Picture{};
-    auto sprite = uiAtlasSprite ? uiAtlasSprite->GetSprite("TimerNumber" + std::to_string(digit)) : std::nullopt;
+    std::string picture = (timerRed ? "TimerNumberRed" : "TimerNumber") + std::to_string(digit);
+    auto sprite = uiAtlasSprite ? uiAtlasSprite->GetSprite(picture) : std::nullopt;
     media::AtlasSprite::Apply(*node->picture, sprite);
     if (sprite) node->size = sprite->nativeSize;
 }
@@ -47,6 +51,24 @@ void GameManager::SetUpCountdown() {
     if (UserData::totalTime == 0) UserData::totalTime = totalTime;
     oldSeconds = 0;
     digitsShown = false;
+    ShowLastMinute(false);
+}
+
+void GameManager::ShowLastMinute(bool lastMinute) {
+    platform::Node* plate = Named("CountDown");
+    if (lastMinute != timerRed) {
+        timerRed = lastMinute;
+        digitsShown = false;  // the digits are drawn again in their new colour
+        if (platform::Node* colon = Named("Colon"); colon && uiAtlasSprite) {
+            if (!colon->picture) colon->picture = platform::Picture{};
+            media::AtlasSprite::Apply(*colon->picture,
+                                      uiAtlasSprite->GetSprite(lastMinute ? "TimerColonRed" : "TimerColon"));
+        }
+    }
+    if (!plate) return;
+    // A slow beat of a few percent, once a second, so the time left is felt without shaking the screen.
+    float beat = lastMinute ? 0.04f * std::max(0.f, std::sin(UserData::totalTime * 2 * 3.14159265f)) : 0.f;
+    plate->scale = {1 + beat, 1 + beat, plate->scale.z};
 }
 
 void GameManager::SetUpAppleCounter() {
@@ -61,6 +83,7 @@ void GameManager::CountDown() {
     if (UserData::totalTime < 0) t = 0;
     minute = t / 60;
     seconds = UserData::totalTime - static_cast<float>(minute) * 60;
+    ShowLastMinute(UserData::totalTime < kLastMinute);
     // The first frame that counts always draws: a time carried over from the hint screen shows at once.
     if (!digitsShown || static_cast<int>(seconds) != static_cast<int>(oldSeconds)) {
         digitsShown = true;

@@ -99,7 +99,7 @@ platform::Sequence ItemMaxController::OnActiveLayout() {
     popupGO = frame::ObjectController::Collect(GetNode());
     if (auto* text = popupGO->Get("Text"); text && text->text) {
         text->text->text = frame::Initializer::IsJapanese() ? "アイテムがいっぱいで\n入手できません"
-                                                            : "Items are full and can not be obtained";
+                                                            : "Your bag is full.";
     }
     co_await platform::NextFrame{};
 }

@@ -41,9 +41,9 @@ void ClearManager::Awake() {
     SetCaption(root, "TopText", "タイトル", "Title");
     SetCaption(root, "ReviewText", "評価する", "Rate");
     SetCaption(root, "OtherAppText", "ほかのアプリ", "More Apps");
-    SetCaption(root, "TwitterText", "公式SNS", "Follow us");
+    SetCaption(root, "TwitterText", "公式SNS", "Follow Us");
     SetCaption(root, "MiniGameText", "りんごさがし", "Apple Hunt");
-    SetCaption(root, "BannerText", "前作もあそんでね", "Play the first tale");
+    SetCaption(root, "BannerText", "前作もあそんでね", "Marlo's First Tale");
     UseOverseasPictures(root, "Images/Overseas/Other_Texture_Overseas",
                         {{"Title", "ClearTitle"}, {"MiniGameTitle", "MiniGameClearTitle"}});
 }

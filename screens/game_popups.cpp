@@ -34,11 +34,11 @@ Tutorial1Controller::Tutorial1Controller() {
 
 void Tutorial1Controller::OnCollected() {
     SetLabel("Text1", "気になるところをタップして調べよう。\n見つけたアイテムは下のバッグに入るよ。",
-             "Tap anything that looks curious to look closer.\nItems you find go into the bag below.");
+             "Tap anything that catches your eye\nto take a closer look.\nItems you find go into the bag below.");
     SetLabel("Text2", "バッグのアイテムをタップで選んで使おう。\n選んだアイテムをもう一度タップすると、\n"
                       "大きく見たり組み合わせたりできるよ。",
-             "Tap an item in the bag to select and use it.\nTap it again to look at it closely\n"
-             "and to combine it with another.");
+             "Tap an item in the bag to pick it up.\nTap it again for a closer look,\n"
+             "or to combine it with another.");
     SetLabel("Tap", "タップで次へ", "Tap to continue");
 }
 
@@ -78,6 +78,7 @@ OpenMiniGameController::OpenMiniGameController() { RegisterOperation("Finish", [
 
 void OpenMiniGameController::OnCollected() {
     UserData::SetInt("ShowOpenMiniGamePopup", 1);
+    SetLabel("RibbonText", "りんごさがし", "Apple Hunt");
     SetLabel("Text", "りんごさがしゲームが\nあそべるようになりました！", "The apple hunt\nis now open!");
     SetLabel("ButtonText", "OK", "OK");
 }

@@ -46,7 +46,7 @@ void HintManager::Awake() {
     popup = platform::NodeRef(node);
     platform::Node* root = GetNode();
     SetCaption(root, "BackText", "ゲームへ", "Game");
-    SetCaption(root, "HelpText", "あそびかた", "How to play");
+    SetCaption(root, "HelpText", "あそびかた", "How to Play");
     SetCaption(root, "MenuFirstText", "ヒント1", "Hint 1");
     SetCaption(root, "MenuSecondText", "ヒント2", "Hint 2");
     SetCaption(root, "MenuAnswerText", "こたえ", "Answer");
@@ -55,7 +55,7 @@ void HintManager::Awake() {
     SetCaption(root, "SecondTitle", "ヒント2", "Hint 2");
     SetCaption(root, "AnswerTitle", "こたえ", "Answer");
     for (const char* label : {"MenuText1", "MenuText2", "MenuText3"})
-        SetCaption(root, label, "メニューへ", "Back to menu");
+        SetCaption(root, label, "メニューへ", "Back to Menu");
     UseOverseasPictures(root, "Images/Overseas/Other_Texture_Overseas", {{"Title", "HintTitle"}});
 }
 
@@ -210,7 +210,6 @@ platform::Sequence ShowMovieController::OnActiveLayout() {
     SetCaption(GetNode(), "Text", "動画を視聴して\nヒントを見ますか？", "Read the video and read the tips");
     SetCaption(GetNode(), "ShowText", "動画を見る", "Watch");
     SetCaption(GetNode(), "HideText", "やめる", "Not now");
-    PopOpen(popupGO->Get("Card"));
     co_await platform::NextFrame{};
 }
 
@@ -237,7 +236,6 @@ platform::Sequence NoMovieController::OnActiveLayout() {
     SetCaption(GetNode(), "Text", "ただいま見れる動画はありません\n時間をおいてから\n再度お試しください",
                "Please see again later");
     SetCaption(GetNode(), "OKText", "OK", "OK");
-    PopOpen(popupGO->Get("Card"));
     co_await platform::NextFrame{};
 }
 

@@ -7,6 +7,7 @@
 #include "media/sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "screens/screen_text.h"
 #include "services/ad_controller.h"
 #include "state/flag_model.h"
 #include "state/user_data.h"
@@ -37,14 +38,25 @@ platform::Sequence MangaSceneManager::OnActiveLayout() {
     platform::Node* canvas = GetNode();
     if (canvas->Name() != "CanvasManga") canvas = canvas->FindDescendant("CanvasManga");
     GO = frame::ObjectController::Collect(canvas);
+    // The pages carry lettering: outside Japanese their English twins are shown.
+    UseOverseasPictures(canvas, "Images/Overseas/Manga_Texture_Overseas",
+                        {{"OpeningPage1", "Opening1"},
+                         {"OpeningPage2", "Opening2"},
+                         {"OpeningPage3", "Opening3"},
+                         {"OpeningPage4", "Opening4"},
+                         {"OpeningPage5", "Opening5"},
+                         {"EndingPage1", "Ending1"},
+                         {"EndingPage2", "Ending2"}});
 
     Sound::StopAllSound();
     Sound::PlayBGM("manga", 1);
 
     if (auto* next = Named("ButtonNext"))
-        frame::ClickEvent::SetOnClickEvent(next, [this] { OnClickButtonNext(); }, true, 0);
+        frame::ClickEvent::SetOnClickEvent(
+            next, [this] { OnClickButtonNext(); }, true, 0);
     if (auto* back = Named("ButtonReturn"))
-        frame::ClickEvent::SetOnClickEvent(back, [this] { OnClickButtonReturn(); }, true, 0);
+        frame::ClickEvent::SetOnClickEvent(
+            back, [this] { OnClickButtonReturn(); }, true, 0);
 
     status = FlagModel::GetFlag(FlagModel::Key::GameClear) ? "Ending" : "Opening";
     platform::Node* opening = Named("Opening");
@@ -116,8 +128,9 @@ const char* const SynopsisController::kEnglishText =
     "With the help of a brave little mouse he got away, "
     "and now the two friends drift at sea in a little boat.";
 
-
-SynopsisController::SynopsisController() { RegisterOperation("Hide", [this] { Hide(); }); }
+SynopsisController::SynopsisController() {
+    RegisterOperation("Hide", [this] { Hide(); });
+}
 
 platform::Sequence SynopsisController::OnActiveLayout() {
     popupGO = frame::ObjectController::Collect(GetNode());

@@ -33,8 +33,8 @@ void MovieAdBeforeManager::Awake() {
     platform::Node* root = GetNode();
     SetCaption(root, "OfferText", "マルロの薬がまわってきた…\n動画を見ると\nあと3分がんばれるよ！",
                "The potion is taking hold...\nWatch a short video\nfor three more minutes!");
-    SetCaption(root, "ExtensionText", "動画を見て3分延長", "Watch for +3 minutes");
-    SetCaption(root, "BackTitleText", "タイトルへもどる", "Back to the title");
+    SetCaption(root, "ExtensionText", "動画を見て3分延長", "Watch: +3 Minutes");
+    SetCaption(root, "BackTitleText", "タイトルへもどる", "Back to Title");
     UseOverseasPictures(root, "Images/Overseas/Other_Texture_Overseas", {{"Title", "TimeUpTitle"}});
 }
 

@@ -23,7 +23,7 @@ platform::Sequence ReviewController::OnActiveLayout() {
         if (text && text->text) text->text->text = "今後も楽しいアプリを\n提供していく為、\n"
                                                    "アプリの評価をお願いします";
     } else {
-        if (text && text->text) text->text->text = "Please give me a rating";
+        if (text && text->text) text->text->text = "Enjoying the game?\nPlease rate it!";
         atlasSprite = std::make_unique<media::AtlasSprite>("Images/Overseas/GameUI_Texture_OverSeas");
         SetImageOverseas();
     }

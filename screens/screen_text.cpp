@@ -2,6 +2,7 @@
 
 #include "frame/initializer.h"
 #include "media/atlas_sprite.h"
+#include "platform/core/button.h"
 #include "platform/core/tween.h"
 
 namespace sixrooms::screens {
@@ -23,15 +24,9 @@ void UseOverseasPictures(platform::Node* root, const std::string& overseasSheet,
     }
 }
 
-void PopOpen(platform::Node* card) {
-    if (!card) return;
-    platform::Vec3 size = card->scale;
-    card->scale = size * 0.85f;
-    card->scale.z = size.z;
-    platform::Tween::Scale(platform::NodeRef(card), size, 0.15f).Play();
+void PressLook::Awake() {
+    restScale = GetNode()->scale;
 }
-
-void PressLook::Awake() { restScale = GetNode()->scale; }
 
 bool PressLook::HandlesPointer(platform::PointerKind kind) const {
     return kind == platform::PointerKind::Down || kind == platform::PointerKind::Up ||
@@ -41,7 +36,7 @@ bool PressLook::HandlesPointer(platform::PointerKind kind) const {
 void PressLook::OnPointer(platform::PointerKind kind, const platform::PointerEvent&) {
     platform::Vec3 to = restScale;
     if (kind == platform::PointerKind::Down) {
-        to = restScale * 0.92f;
+        to = restScale * platform::Button::kPressedScale;
         to.z = restScale.z;
     }
     platform::Tween::Scale(platform::NodeRef(GetNode()), to, 0.08f).Play();

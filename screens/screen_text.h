@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "frame/popup_opening.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/node.h"
 
@@ -18,8 +19,8 @@ void SetCaption(platform::Node* root, const std::string& name, const char* japan
 void UseOverseasPictures(platform::Node* root, const std::string& overseasSheet,
                          std::initializer_list<std::pair<const char*, const char*>> pictures);
 
-// Grows the node from a little smaller to its size in 0.15 s, as a popup opens.
-void PopOpen(platform::Node* card);
+// The popups' opening motion (0.15 s), shared with the game screen's popups.
+using frame::PopOpen;
 
 // The press look of a screen button: it shrinks a little while held and comes back on release. Silent:
 // the button's own handler decides on sound.

@@ -56,7 +56,7 @@ void TitleManager::Awake() {
     SetCaption("ContinueText", "つづきから", "Continue");
     SetCaption("MiniGameText", "りんごさがし", "Apple Hunt");
     SetCaption("OtherAppText", "ほかのアプリ", "More Apps");
-    SetCaption("BannerText", "前作もあそんでね", "First tale");
+    SetCaption("BannerText", "前作もあそんでね", "Marlo's First Tale");
     SetCaption("PrivacyPolicyText", "プライバシーポリシー", "Privacy Policy");
 }
 
@@ -197,9 +197,9 @@ platform::Sequence ContinueController::OnActiveLayout() {
         text->text->text = japanese ? "途中までの保存データがあります。\n"
                                       "最初から始める場合保存データは\n"
                                       "削除されます。\nよろしいですか？"
-                                    : "May I erase the data in the middle of the game?";
+                                    : "Start a new game?\nYour saved progress will be erased.";
     }
-    if (auto* yes = popupGO->Get("YesText"); yes && yes->text) yes->text->text = japanese ? "はい" : "Yes";
+    if (auto* yes = popupGO->Get("YesText"); yes && yes->text) yes->text->text = japanese ? "はい（削除）" : "Yes, erase";
     if (auto* no = popupGO->Get("NoText"); no && no->text) no->text->text = japanese ? "いいえ" : "No";
     co_await platform::NextFrame{};
 }

@@ -99,11 +99,21 @@ private:
             rewarded_ ? StandInVideoNetwork::kVideoLength : StandInVideoNetwork::kInterstitialLength;
         double left = std::max(0.0, length - elapsed_);
         int seconds = static_cast<int>(std::ceil(left - 1e-6));
+        std::string count = std::to_string(seconds);
         if (rewarded_) {
             SetLabel(root, "AdCountdown",
-                     ended_ ? "Reward earned" : "Reward in " + std::to_string(seconds) + " s");
+                     ended_ ? InPlayersLanguage("Reward earned", "ごほうびをゲット！")
+                            : InPlayersLanguage("Reward in ", "ごほうびまで ") + count +
+                                  InPlayersLanguage(" s", " 秒"));
+            // Once earned, the line under the count says what is left to do.
+            SetLabel(root, "AdHint",
+                     ended_ ? InPlayersLanguage("Tap × to close", "×をタップで閉じる")
+                            : InPlayersLanguage("Watch to the end to earn the reward",
+                                                "最後まで見るとごほうびがもらえます"));
         } else {
-            SetLabel(root, "AdCountdown", "Closes in " + std::to_string(seconds) + " s");
+            SetLabel(
+                root, "AdCountdown",
+                InPlayersLanguage("Closes in ", "あと ") + count + InPlayersLanguage(" s", " 秒で閉じます"));
         }
         if (platform::Node* bar = root->Find("AdVideoFrame/AdProgress")) {
             float done = static_cast<float>(std::min(1.0, elapsed_ / length));
@@ -118,7 +128,8 @@ private:
             banner->position.y = -root->size.y / 2 + banner->size.y / 2;  // the screen's bottom edge
             if (loaded)
                 SetLabel(banner, "AdVideoBannerText",
-                         "Sponsored banner no. " + std::to_string(network->BannersLoaded()));
+                         InPlayersLanguage("Sponsored banner no. ", "スポンサーバナー ") +
+                             std::to_string(network->BannersLoaded()));
         }
     }
 

@@ -1,9 +1,44 @@
 #include "services/stand_in_view.h"
 
+#include <utility>
+
+#include "frame/initializer.h"
 #include "platform/core/engine.h"
 #include "platform/core/system.h"
 
 namespace sixrooms::services {
+namespace {
+// The stand-ins' own lines as a Japanese player reads them (the templates hold the English ones).
+const std::pair<const char*, const char*> kJapaneseLines[] = {
+    {"Banner ad placeholder (320 × 50)", "バナー広告の見本（320 × 50）"},
+    {"Our games: more escape rooms", "ほかの脱出ゲームもあそんでね"},
+    {"More escape games from us", "ほかの脱出ゲームもどうぞ"},
+    {"In-house ad placeholder", "自社広告の見本"},
+    {"Medium rectangle ad placeholder (300 × 250)", "レクタングル広告の見本（300 × 250）"},
+    {"Sponsored", "スポンサー"},
+    {"Sample interstitial ad", "インタースティシャル広告の見本"},
+    {"Sample video ad", "動画広告の見本"},
+    {"Tap × to close", "×をタップで閉じる"},
+    {"Watch to the end to earn the reward", "最後まで見るとごほうびがもらえます"},
+    {"Share", "シェア"},
+    {"No picture", "画像なし"},
+    {"Text and link copied to the clipboard", "テキストとリンクをコピーしました"},
+    {"Close", "閉じる"},
+};
+
+void ShowInPlayersLanguage(platform::Node* root) {
+    if (!frame::Initializer::IsJapanese()) return;
+    root->Walk([](platform::Node& node) {
+        if (!node.text) return;
+        for (auto& [english, japanese] : kJapaneseLines)
+            if (node.text->text == english) node.text->text = japanese;
+    });
+}
+}  // namespace
+
+std::string InPlayersLanguage(const char* english, const char* japanese) {
+    return frame::Initializer::IsJapanese() ? japanese : english;
+}
 
 void ScreenAnchor::Apply() {
     platform::Node* node = GetNode();
@@ -28,6 +63,7 @@ platform::Node* PlaceStandInView(const std::string& templatePath, const std::str
     root->survivesSceneLoad = true;
     root->sortOrder = sortOrder;
     root->AddBehaviour<ScreenAnchor>(mode);
+    ShowInPlayersLanguage(root);
     return root;
 }
 

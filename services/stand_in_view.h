@@ -64,6 +64,9 @@ platform::Node* PlaceStandInView(const std::string& templatePath, const std::str
                                  ScreenAnchor::Mode mode);
 
 // Sets the text of the label on the child at `path` below `root` (nothing when it is missing).
+// The English or the Japanese line of a stand-in, by the player's language.
+std::string InPlayersLanguage(const char* english, const char* japanese);
+
 void SetLabel(platform::Node* root, const std::string& path, const std::string& text);
 
 // The topmost stand-in overlay now shown (not being closed), or null.

@@ -200,7 +200,8 @@ const std::vector<SDL_Rect>& SceneRenderer::Compose(Engine& engine) {
     for (const SDL_Rect& area : damage_) {
         SDL_RenderSetClipRect(renderer_, &area);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        // The letterbox and what no picture covers: the palette's outline tone.
+        SDL_SetRenderDrawColor(renderer_, 0x4a, 0x35, 0x50, 255);
         SDL_RenderFillRect(renderer_, &area);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         for (const DrawItem& item : items)

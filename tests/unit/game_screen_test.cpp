@@ -1,5 +1,7 @@
 // The game screen's rules that a script reaches only with difficulty: digits, the apple counter, tap
 // texts while hidden, an empty second close-up layer, the arrows.
+#include <algorithm>
+
 #include "frame/black_out_controller.h"
 #include "game/game_manager.h"
 #include "media/sound.h"
@@ -70,6 +72,37 @@ TEST_F(GameScreenTest, CountdownThresholds) {
     Frames(3);  // at or below zero nothing more happens
     EXPECT_FALSE(gm->GO->Get("GameOverObject")->ActiveSelf());
     EXPECT_LE(UserData::totalTime, 0.f);
+}
+
+TEST_F(GameScreenTest, TheLastMinuteIsRedAndPulses) {
+    auto* gm = Open();
+    ASSERT_NE(gm, nullptr);
+    auto* plate = gm->GO->Get("CountDown");
+    UserData::totalTime = 60.5f;
+    Frames(1);  // 01:00 left: the plain look, at rest
+    EXPECT_EQ(Sprite(gm, "Minute1"), "TimerNumber1");
+    EXPECT_EQ(Sprite(gm, "Colon"), "TimerColon");
+    EXPECT_FLOAT_EQ(plate->scale.x, 1);
+    UserData::totalTime = 59.9f;
+    Frames(1);  // 00:59: every digit and the colon turn red at once, without waiting for the next second
+    for (auto [node, digit] : {std::pair{"Minute10", 0}, {"Minute1", 0}, {"Seconds10", 5}, {"Seconds1", 9}})
+        EXPECT_EQ(Sprite(gm, node), "TimerNumberRed" + std::to_string(digit)) << node;
+    EXPECT_EQ(Sprite(gm, "Colon"), "TimerColonRed");
+    float largest = 1, smallest = 2;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        largest = std::max(largest, plate->scale.x);
+        smallest = std::min(smallest, plate->scale.x);
+    }
+    EXPECT_GT(largest, 1.02f);  // a beat that shows
+    EXPECT_LE(largest, 1.05f);  // and stays gentle
+    EXPECT_FLOAT_EQ(smallest, 1);
+    // An extension brings the time back above a minute: the plain look returns.
+    UserData::totalTime = 180.5f;
+    Frames(1);
+    EXPECT_EQ(Sprite(gm, "Minute1"), "TimerNumber3");
+    EXPECT_EQ(Sprite(gm, "Colon"), "TimerColon");
+    EXPECT_FLOAT_EQ(plate->scale.x, 1);
 }
 
 TEST_F(GameScreenTest, ExtensionStartsAtThreeMinutes) {

@@ -147,5 +147,30 @@ TEST_F(StorySceneTest, SynopsisPopupByLanguage) {
     }
 }
 
+// Every page of both strips is lettered in the player's language: the English sheet outside Japanese,
+// each page a real picture of that sheet.
+TEST_F(StorySceneTest, StoryPagesByLanguage) {
+    const char* pages[][2] = {{"OpeningPage1", "Opening1"}, {"OpeningPage2", "Opening2"}, {"OpeningPage3", "Opening3"},
+                              {"OpeningPage4", "Opening4"}, {"OpeningPage5", "Opening5"}, {"EndingPage1", "Ending1"},
+                              {"EndingPage2", "Ending2"}};
+    for (auto [language, sheet] : {std::pair{"Japanese", "Images/Manga_Texture"},
+                                   std::pair{"English", "Images/Overseas/Manga_Texture_Overseas"}}) {
+        frame::Initializer::language = language;
+        ASSERT_NE(Open(), nullptr);
+        auto atlas = platform::SpriteAtlas::Load(sheet);
+        ASSERT_NE(atlas, nullptr) << sheet;
+        for (auto [node, sprite] : pages) {
+            platform::Node* found = nullptr;
+            for (auto& root : platform::Engine::Get().Roots())
+                if (!found) found = root->FindDescendant(node);
+            ASSERT_NE(found, nullptr) << node;
+            ASSERT_TRUE(found->picture.has_value()) << node;
+            EXPECT_EQ(found->picture->sheet, sheet) << language << " " << node;
+            EXPECT_EQ(found->picture->sprite, sprite) << language << " " << node;
+            EXPECT_NE(atlas->Find(sprite), nullptr) << sheet << " has no " << sprite;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sixrooms::test

@@ -240,7 +240,7 @@ TEST_F(TitleScreenTest, ReviewPopupPicturesAndTextByLanguage) {
     };
     const char* japanese = "今後も楽しいアプリを\n提供していく為、\nアプリの評価をお願いします";
     for (auto c : {Case{"Japanese", "Images/Title_Texture", japanese},
-                   Case{"English", "Images/Overseas/GameUI_Texture_OverSeas", "Please give me a rating"}}) {
+                   Case{"English", "Images/Overseas/GameUI_Texture_OverSeas", "Enjoying the game?\nPlease rate it!"}}) {
         frame::Initializer::language = c.language;
         auto* title = Open();
         ASSERT_NE(title, nullptr);
