@@ -12,7 +12,10 @@ import gzip
 import pathlib
 import shutil
 
-TITLE_SHEETS = ("Title_Texture", "Common_Texture", "Overseas")
+TITLE_SHEETS = ("Title_Texture", "Common_Texture")
+# The overseas sheets the title itself shows (the review prompt); the story's and the other screens'
+# English pages come with the rest.
+TITLE_OVERSEAS = ("GameUI_Texture_OverSeas",)
 TITLE_MUSIC = ("Title.ogg",)
 
 
@@ -31,7 +34,8 @@ def stage(resources, baked, out):
     images = baked / "Images"
     for path in sorted(images.rglob("*@2x*")):
         rel = path.relative_to(baked)
-        in_title = path.suffix == ".json" or rel.parts[1] in TITLE_SHEETS
+        in_title = (path.suffix == ".json" or rel.parts[1] in TITLE_SHEETS
+                    or (rel.parts[1] == "Overseas" and rel.parts[2] in TITLE_OVERSEAS))
         copy(path, out / ("title" if in_title else "pages") / "baked" / rel)
     (out / "pages" / "baked" / "pages.ready").write_text("the pages pack has arrived\n")
 
