@@ -411,6 +411,8 @@ void Store::Impl::LogFailure(const std::string& action) const {
     Log::Error("Store: " + action + " failed: " + reason);
 }
 
+std::function<void()> Store::writeObserver;
+
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Store::~Store() = default;
@@ -444,6 +446,7 @@ void Store::SetInt(const std::string& key, int value) {
     int rc = BindText(stmt, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, value);
     if (!impl_->Finish(stmt, rc)) impl_->LogFailure("storing \"" + key + "\"");
+    if (writeObserver) writeObserver();
 }
 
 void Store::SetString(const std::string& key, const std::string& value) {
@@ -452,12 +455,14 @@ void Store::SetString(const std::string& key, const std::string& value) {
     int rc = BindText(stmt, 1, key);
     if (rc == SQLITE_OK) rc = BindText(stmt, 2, value);
     if (!impl_->Finish(stmt, rc)) impl_->LogFailure("storing \"" + key + "\"");
+    if (writeObserver) writeObserver();
 }
 
 void Store::DeleteKey(const std::string& key) {
     sqlite3_stmt* stmt = impl_->deleteOne.get();
     ResetOnExit reset(stmt);
     if (!impl_->Finish(stmt, BindText(stmt, 1, key))) impl_->LogFailure("deleting \"" + key + "\"");
+    if (writeObserver) writeObserver();
 }
 
 void Store::DeleteAll() {
@@ -465,6 +470,7 @@ void Store::DeleteAll() {
     ResetOnExit reset(stmt);
     int rc = stmt == nullptr ? SQLITE_MISUSE : SQLITE_OK;
     if (!impl_->Finish(stmt, rc)) impl_->LogFailure("deleting all keys");
+    if (writeObserver) writeObserver();
 }
 
 std::vector<StoredValue> Store::All() const {

@@ -2,6 +2,7 @@
 // Persistent key-value store of integers and strings, backed by SQLite.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ public:
     void DeleteAll();
     // Every stored value, ordered by key (for state dumps).
     std::vector<StoredValue> All() const;
+    // Called after every write has returned (test tools count writes with it, to end a run between two).
+    static std::function<void()> writeObserver;
     // Where a broken file was moved on open, if that happened.
     const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
 

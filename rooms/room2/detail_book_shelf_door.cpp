@@ -40,6 +40,9 @@ void DetailBookShelfDoorController::Update() {
     if (!Activated() || UserData::isAnimation) return;
     if (!UserData::showPopup && FlagModel::GetFlag(Key::MouseMoveStart) && !FlagModel::GetFlag(Key::MouseMove)) {
         MouseMove();
+    } else if (FlagModel::GetFlag(Key::UseItemCheese) && !FlagModel::GetFlag(Key::MouseMoveNeedle)) {
+        // The mouse ate the cheese but the app ended before it brought the needle.
+        MouseMoveNeedle();
     }
 }
 

@@ -60,6 +60,14 @@ void DetailMirrorController::UseItemAppleBall() {
     ChangeMirror();
 }
 
+void DetailMirrorController::AfterActivation() {
+    SetImage();
+    // Both balls went in but the app ended before the mirror changed: it changes now.
+    if (FlagModel::GetFlag(Key::UseItemHeartBall) && FlagModel::GetFlag(Key::UseItemAppleBall) &&
+        !FlagModel::GetFlag(Key::ChangeMirror) && !UserData::isMiniGame)
+        ChangeMirror();
+}
+
 void DetailMirrorController::ChangeMirror() {
     if (!FlagModel::GetFlag(Key::UseItemHeartBall) || !FlagModel::GetFlag(Key::UseItemAppleBall)) {
         PlaySE("mono_in");
