@@ -46,6 +46,10 @@ constexpr const char* kUpsertText =
     "INSERT OR REPLACE INTO kv(key, kind, ivalue, tvalue) VALUES (?1, 1, NULL, ?2)";
 constexpr const char* kDeleteOne = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM kv";
+// A row written and taken back: proves the file takes writes, leaves nothing behind.
+constexpr const char* kWriteProbe =
+    "SAVEPOINT probe; INSERT OR REPLACE INTO kv(key, kind, ivalue, tvalue) VALUES ('', 0, 0, NULL);"
+    " ROLLBACK TO probe; RELEASE probe;";
 
 // SQLite takes UTF-8 file names on every platform.
 std::string Utf8(const fs::path& path) {
@@ -344,6 +348,16 @@ std::unique_ptr<Store::Impl> Store::Impl::Open(const std::string& name, bool cre
             return nullptr;
         }
         if (!impl->PrepareAll(err)) return nullptr;
+    }
+    // A file SQLite opens but will not write (a header naming a newer write format) would drop every
+    // save of the run: it is no store for us.
+    if (name != ":memory:") {
+        rc = sqlite3_db_readonly(h, "main") == 0 ? sqlite3_exec(h, kWriteProbe, nullptr, nullptr, nullptr)
+                                                 : SQLITE_READONLY;
+        if (rc != SQLITE_OK) {
+            impl->Fail(rc, "writing to the store", err);
+            return nullptr;
+        }
     }
     return impl;
 }

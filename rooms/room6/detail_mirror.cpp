@@ -66,6 +66,8 @@ void DetailMirrorController::AfterActivation() {
     if (FlagModel::GetFlag(Key::UseItemHeartBall) && FlagModel::GetFlag(Key::UseItemAppleBall) &&
         !FlagModel::GetFlag(Key::ChangeMirror) && !UserData::isMiniGame)
         ChangeMirror();
+    // The last colour was saved but the app ended before the mirror opened: the colours shown are judged.
+    if (FlagModel::GetFlag(Key::ChangeMirror) && !UserData::isMiniGame) AnswerCheck();
 }
 
 void DetailMirrorController::ChangeMirror() {
