@@ -1,6 +1,5 @@
 #include "state/save_repair.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,8 +67,8 @@ void RepairInt(platform::Store& store, const IntRule& rule) {
     }
 }
 
-// A flag string keeps only the numbers of its set, each once, in its order.
-void RepairFlagString(platform::Store& store, const std::string& key, int last) {
+// A flag string keeps only its pieces that are whole numbers, in their order.
+void RepairFlagString(platform::Store& store, const std::string& key) {
     if (!store.HasKey(key)) return;
     auto text = store.GetString(key);
     if (!text) {
@@ -77,13 +76,11 @@ void RepairFlagString(platform::Store& store, const std::string& key, int last) 
         Note("\"" + key + "\" held a number where the flag string belongs: it is emptied");
         return;
     }
-    std::vector<int> kept;
-    for (int v : FlagList::Parse(*text))
-        if (v >= 1 && v <= last && std::find(kept.begin(), kept.end(), v) == kept.end()) kept.push_back(v);
-    std::string canonical = FlagList::Format(kept);
+    // Numbers the set does not name and second copies stay, as the set itself keeps them on load.
+    std::string canonical = FlagList::Format(FlagList::Parse(*text));
     if (canonical == *text) return;
     store.SetString(key, canonical);
-    Note("\"" + key + "\" held pieces that are no flag or came twice: it is \"" + canonical + "\"");
+    Note("\"" + key + "\" held pieces that are no number: it is \"" + canonical + "\"");
 }
 
 }  // namespace
@@ -92,8 +89,8 @@ int SaveRepair::Run() {
     repairs = 0;
     platform::Store* store = UserData::GetStore();
     if (!store) return 0;
-    RepairFlagString(*store, keys::kFlagModelData, FlagModel::kLastKey);
-    RepairFlagString(*store, keys::kFlagModelMiniGameData, 11);
+    RepairFlagString(*store, keys::kFlagModelData);
+    RepairFlagString(*store, keys::kFlagModelMiniGameData);
     for (const auto& rule : IntRules()) RepairInt(*store, rule);
     // The flag sets load the repaired strings.
     FlagModel::Unload();

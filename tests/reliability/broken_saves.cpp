@@ -67,7 +67,7 @@ std::vector<Damage> Table(long pages, long walSize) {
         t.push_back({std::move(name), false, [write](const fs::path& d) { Values(d, write); }, std::move(logged)});
     };
     value("flag string with garbage", [](platform::Store& s) { s.SetString("FlagModelData", "1,,x,-5,99999999999,2,4,"); }, "FlagModelData");
-    value("flag string with a flag twice", [](platform::Store& s) { s.SetString("FlagModelData", "4,4,31,31,"); }, "FlagModelData");
+    value("flag string with blanks", [](platform::Store& s) { s.SetString("FlagModelData", " 4, ,31,"); }, "FlagModelData");
     value("flag string stored as a number", [](platform::Store& s) { s.SetInt("FlagModelData", 7); }, "FlagModelData");
     value("apple string with garbage", [](platform::Store& s) { s.SetString("FlagModelMiniGameData", ",,12,abc,3"); }, "FlagModelMiniGameData");
     for (int item : {17, -1, 99999})
