@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/system.h"
 #include "platform/services/analytics.h"
+#include "state/save_repair.h"
 #include "state/user_data.h"
 
 #ifndef SIXROOMS_RESOURCE_DIR
@@ -40,6 +41,7 @@ std::unique_ptr<platform::Store> Startup::OpenSaveData(const std::filesystem::pa
     if (logRotated) platform::Log::Info("the previous log is in log.txt.1");
     auto store = platform::Store::Open(dataDir / "save.db");
     state::UserData::UseStore(store.get());
+    state::SaveRepair::Run();
     return store;
 }
 

@@ -126,6 +126,13 @@ void CodeLockController::AnswerCheck() {
     AnswerJudge();
 }
 
+void CodeLockController::AfterActivation() {
+    SetImage();
+    // The last entry was saved but the app ended before the lock opened: a lock judged on every tap
+    // judges the entry it shows.
+    if (member_.judgedOnEveryTap && !FlagModel::GetFlag(member_.clearFlag) && !UserData::isMiniGame) AnswerCheck();
+}
+
 void CodeLockController::AnswerCheck2() {
     isEpual = true;
     for (size_t i = 0; i < answer.size(); ++i) {

@@ -52,7 +52,7 @@ public:
 protected:
     std::vector<Hotspot> Hotspots() override;
     bool RefreshesOnActivation() const override { return false; }
-    void AfterActivation() override { SetImage(); }
+    void AfterActivation() override;
 
 private:
     void ShowPanel(int n, int value);

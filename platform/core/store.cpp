@@ -46,6 +46,10 @@ constexpr const char* kUpsertText =
     "INSERT OR REPLACE INTO kv(key, kind, ivalue, tvalue) VALUES (?1, 1, NULL, ?2)";
 constexpr const char* kDeleteOne = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM kv";
+// A row written and taken back: proves the file takes writes, leaves nothing behind.
+constexpr const char* kWriteProbe =
+    "SAVEPOINT probe; INSERT OR REPLACE INTO kv(key, kind, ivalue, tvalue) VALUES ('', 0, 0, NULL);"
+    " ROLLBACK TO probe; RELEASE probe;";
 
 // SQLite takes UTF-8 file names on every platform.
 std::string Utf8(const fs::path& path) {
@@ -345,6 +349,16 @@ std::unique_ptr<Store::Impl> Store::Impl::Open(const std::string& name, bool cre
         }
         if (!impl->PrepareAll(err)) return nullptr;
     }
+    // A file SQLite opens but will not write (a header naming a newer write format) would drop every
+    // save of the run: it is no store for us.
+    if (name != ":memory:") {
+        rc = sqlite3_db_readonly(h, "main") == 0 ? sqlite3_exec(h, kWriteProbe, nullptr, nullptr, nullptr)
+                                                 : SQLITE_READONLY;
+        if (rc != SQLITE_OK) {
+            impl->Fail(rc, "writing to the store", err);
+            return nullptr;
+        }
+    }
     return impl;
 }
 
@@ -411,6 +425,8 @@ void Store::Impl::LogFailure(const std::string& action) const {
     Log::Error("Store: " + action + " failed: " + reason);
 }
 
+std::function<void()> Store::writeObserver;
+
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Store::~Store() = default;
@@ -444,6 +460,7 @@ void Store::SetInt(const std::string& key, int value) {
     int rc = BindText(stmt, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, value);
     if (!impl_->Finish(stmt, rc)) impl_->LogFailure("storing \"" + key + "\"");
+    if (writeObserver) writeObserver();
 }
 
 void Store::SetString(const std::string& key, const std::string& value) {
@@ -452,12 +469,14 @@ void Store::SetString(const std::string& key, const std::string& value) {
     int rc = BindText(stmt, 1, key);
     if (rc == SQLITE_OK) rc = BindText(stmt, 2, value);
     if (!impl_->Finish(stmt, rc)) impl_->LogFailure("storing \"" + key + "\"");
+    if (writeObserver) writeObserver();
 }
 
 void Store::DeleteKey(const std::string& key) {
     sqlite3_stmt* stmt = impl_->deleteOne.get();
     ResetOnExit reset(stmt);
     if (!impl_->Finish(stmt, BindText(stmt, 1, key))) impl_->LogFailure("deleting \"" + key + "\"");
+    if (writeObserver) writeObserver();
 }
 
 void Store::DeleteAll() {
@@ -465,6 +484,7 @@ void Store::DeleteAll() {
     ResetOnExit reset(stmt);
     int rc = stmt == nullptr ? SQLITE_MISUSE : SQLITE_OK;
     if (!impl_->Finish(stmt, rc)) impl_->LogFailure("deleting all keys");
+    if (writeObserver) writeObserver();
 }
 
 std::vector<StoredValue> Store::All() const {

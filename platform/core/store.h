@@ -2,6 +2,7 @@
 // Persistent key-value store of integers and strings, backed by SQLite.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,8 @@ public:
     // Moves the WAL's writes into the main file and empties the WAL, so the main file alone holds every
     // value. False, with a log line, when it could not.
     bool Checkpoint();
+    // Called after every write has returned (test tools count writes with it, to end a run between two).
+    static std::function<void()> writeObserver;
     // Where a broken file was moved on open, if that happened.
     const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
 

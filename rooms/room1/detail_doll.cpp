@@ -24,6 +24,10 @@ void DetailDollController::UseItemWitchDoll() {
     WitchDollShow();
 }
 
+void DetailDollController::AfterActivation() {
+    if (FlagModel::GetFlag(Key::UseItemWitchDoll) && !FlagModel::GetFlag(Key::WitchDollShow)) WitchDollShow();
+}
+
 void DetailDollController::WitchDollShow() {
     using platform::Tween;
     // The eyes fade in together from 0.8 s to 1.8 s; the dolls' pupils are the lever code of the door.

@@ -7,10 +7,15 @@ std::vector<Hotspot> DetailFloorHoleController::Hotspots() {
 }
 
 std::vector<Refresh> DetailFloorHoleController::Refreshes() const {
-    return {If(Key::UseItemFishingRod, {Off("Key")}), InMiniGame({Off("Key")})};
+    return {If(Key::GetItemKey, {Off("Key")}), InMiniGame({Off("Key")})};
 }
 
 void DetailFloorHoleController::UseItemFishingRod() {
+    // The rod caught the key but the app ended before it came into the bag: it is taken now.
+    if (state::FlagModel::GetFlag(Key::UseItemFishingRod)) {
+        if (!state::FlagModel::GetFlag(Key::GetItemKey)) GetItemKey();
+        return;
+    }
     if (!Selected(9)) {
         ShowText("UseItemFishingRodBefore");
         return;

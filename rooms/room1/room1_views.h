@@ -43,6 +43,8 @@ protected:
     bool CloseRefusedDuringAnimation() const override { return true; }
     std::vector<Hotspot> Hotspots() override;
     std::vector<Refresh> Refreshes() const override;
+    // The doll went in but the app ended before the eyes showed: they show now.
+    void AfterActivation() override;
 };
 
 // The hole in the floor with the key out of reach.

@@ -38,8 +38,13 @@ void DetailBookShelfDoorController::Update() {
     // Only this view's own children, once its activation has collected them: the mouse comes out when
     // the doll's popup is closed, or on the next visit when the view was left first.
     if (!Activated() || UserData::isAnimation) return;
-    if (!UserData::showPopup && FlagModel::GetFlag(Key::MouseMoveStart) && !FlagModel::GetFlag(Key::MouseMove)) {
+    // The doll taken is enough: a kill before its popup closed leaves the start flag unwritten.
+    bool started = FlagModel::GetFlag(Key::MouseMoveStart) || FlagModel::GetFlag(Key::GetItemWitchDoll);
+    if (!UserData::showPopup && started && !FlagModel::GetFlag(Key::MouseMove)) {
         MouseMove();
+    } else if (FlagModel::GetFlag(Key::UseItemCheese) && !FlagModel::GetFlag(Key::MouseMoveNeedle)) {
+        // The mouse ate the cheese but the app ended before it brought the needle.
+        MouseMoveNeedle();
     }
 }
 

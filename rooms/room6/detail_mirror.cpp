@@ -60,6 +60,16 @@ void DetailMirrorController::UseItemAppleBall() {
     ChangeMirror();
 }
 
+void DetailMirrorController::AfterActivation() {
+    SetImage();
+    // Both balls went in but the app ended before the mirror changed: it changes now.
+    if (FlagModel::GetFlag(Key::UseItemHeartBall) && FlagModel::GetFlag(Key::UseItemAppleBall) &&
+        !FlagModel::GetFlag(Key::ChangeMirror) && !UserData::isMiniGame)
+        ChangeMirror();
+    // The last colour was saved but the app ended before the mirror opened: the colours shown are judged.
+    if (FlagModel::GetFlag(Key::ChangeMirror) && !UserData::isMiniGame) AnswerCheck();
+}
+
 void DetailMirrorController::ChangeMirror() {
     if (!FlagModel::GetFlag(Key::UseItemHeartBall) || !FlagModel::GetFlag(Key::UseItemAppleBall)) {
         PlaySE("mono_in");

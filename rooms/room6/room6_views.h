@@ -55,7 +55,7 @@ protected:
     bool CloseRefusedDuringAnimation() const override { return true; }
     std::vector<Hotspot> Hotspots() override;
     std::vector<Refresh> Refreshes() const override;
-    void AfterActivation() override { SetImage(); }
+    void AfterActivation() override;
 
 private:
     void ShowButton(int n, int colour);
