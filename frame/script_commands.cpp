@@ -9,6 +9,7 @@
 #include "frame/layout_controller.h"
 #include "media/sound.h"
 #include "platform/core/engine.h"
+#include "platform/core/line_breaker.h"
 #include "platform/core/store.h"
 #include "platform/headless/engine_commands.h"
 #include "platform/headless/script_number.h"
@@ -232,7 +233,8 @@ void RegisterGameCommands(platform::ScriptRunner& runner) {
         platform::Node* node = platform::TopmostShown(a[0]);
         if (!node) return CommandResult::Expected(a[0] + " shown", "hidden");
         if (!node->text) return CommandResult::Expected(a[0] + " with a text label", "no label");
-        const std::string& got = node->text->text;
+        // The text as read: break marks are not part of it.
+        const std::string got = platform::LineBreaker::Unmarked(node->text->text);
         std::string want = LabelText(a);
         bool match = want == "*" ? !got.empty() : got == want;
         return match ? CommandResult::Ok()

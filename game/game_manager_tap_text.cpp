@@ -1,6 +1,7 @@
 // Tap texts in the text area, and the continued chain of the gnawed leaf.
 #include "game/game_manager.h"
 #include "media/sound.h"
+#include "platform/core/line_breaker.h"
 #include "state/flag_model.h"
 
 namespace sixrooms::game {
@@ -67,7 +68,7 @@ std::optional<std::string> GameManager::ShownTapText() const {
     if (!area || !area->ActiveInHierarchy()) return std::nullopt;
     platform::Node* label = tapTextData.iconImage.empty() ? normalTapTM.get() : iconTapTM.get();
     if (!label || !label->text) return std::string();
-    return label->text->text;
+    return platform::LineBreaker::Unmarked(label->text->text);
 }
 
 }  // namespace sixrooms::game

@@ -98,7 +98,7 @@ ItemMaxController::ItemMaxController() { RegisterOperation("Hide", [this] { Hide
 platform::Sequence ItemMaxController::OnActiveLayout() {
     popupGO = frame::ObjectController::Collect(GetNode());
     if (auto* text = popupGO->Get("Text"); text && text->text) {
-        text->text->text = frame::Initializer::IsJapanese() ? "アイテムがいっぱいで\n入手できません"
+        text->text->text = frame::Initializer::IsJapanese() ? "アイテムが\u200Bいっぱいで\n入手できません"
                                                             : "Your bag is full.";
     }
     co_await platform::NextFrame{};

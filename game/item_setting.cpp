@@ -14,22 +14,22 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {1, "クローバーの押しピン", "Clover Thumbtack", false, -1, -1},
+    {1, "クローバーの\u200B押しピン", "Clover Thumbtack", false, -1, -1},
     {2, "魔女人形", "Witch Doll", false, -1, -1},
-    {3, "バラの葉っぱ", "Rose Leaf", false, -1, -1},
-    {4, "かじられた葉っぱ", "Gnawed Leaf", false, -1, -1},
-    {5, "りんごのプレート", "Apple Plate", false, -1, -1},
+    {3, "バラの\u200B葉っぱ", "Rose Leaf", false, -1, -1},
+    {4, "かじられた\u200B葉っぱ", "Gnawed Leaf", false, -1, -1},
+    {5, "りんごの\u200Bプレート", "Apple Plate", false, -1, -1},
     {6, "チーズ", "Cheese", false, -1, -1},
     {7, "釣り針", "Fishing Hook", true, 8, 9},
-    {8, "針のない釣り竿", "Fishing Rod without a Hook", true, 7, 9},
+    {8, "針のない\u200B釣り竿", "Fishing Rod without a Hook", true, 7, 9},
     {9, "釣り竿", "Fishing Rod", false, -1, -1},
     {10, "鍵", "Key", false, -1, -1},
     {11, "トンカチ", "Hammer", false, -1, -1},
-    {12, "ハートの水晶玉", "Heart Crystal Ball", false, -1, -1},
+    {12, "ハートの\u200B水晶玉", "Heart Crystal Ball", false, -1, -1},
     {13, "ドライバー", "Screwdriver", false, -1, -1},
-    {14, "バラの香水", "Rose Perfume", false, -1, -1},
+    {14, "バラの\u200B香水", "Rose Perfume", false, -1, -1},
     {15, "ラグ", "Rug", false, -1, -1},
-    {16, "りんごの水晶玉", "Apple Crystal Ball", false, -1, -1},
+    {16, "りんごの\u200B水晶玉", "Apple Crystal Ball", false, -1, -1},
 };
 
 ItemSettingBase MakeRow(const Row& r, const char* name) {

@@ -35,15 +35,16 @@ void ClearManager::Awake() {
     if (!node) platform::Log::Error("ClearManager: no popup parent \"" + popupPath + "\"");
     popup = platform::NodeRef(node);
     platform::Node* root = GetNode();
-    SetCaption(root, "ClearText", "マルロはぶじに\n魔女の家から脱出しました！",
+    SetCaption(root, "ClearText", "マルロは\u200Bぶじに\n魔女の\u200B家から\u200B脱出しました！",
                "Marlo made it out\nof the witch's house!");
-    SetCaption(root, "MiniGameClearText", "10個のりんごを\nぜんぶ見つけました！", "You found\nall ten apples!");
+    SetCaption(root, "MiniGameClearText", "10個の\u200Bりんごを\nぜんぶ\u200B見つけました！",
+               "You found\nall ten apples!");
     SetCaption(root, "TopText", "タイトル", "Title");
     SetCaption(root, "ReviewText", "評価する", "Rate");
-    SetCaption(root, "OtherAppText", "ほかのアプリ", "More Apps");
+    SetCaption(root, "OtherAppText", "ほかの\u200Bアプリ", "More Apps");
     SetCaption(root, "TwitterText", "公式SNS", "Follow Us");
     SetCaption(root, "MiniGameText", "りんごさがし", "Apple Hunt");
-    SetCaption(root, "BannerText", "前作もあそんでね", "Marlo's First Tale");
+    SetCaption(root, "BannerText", "前作も\u200Bあそんでね", "Marlo's First Tale");
     UseOverseasPictures(root, "Images/Overseas/Other_Texture_Overseas",
                         {{"Title", "ClearTitle"}, {"MiniGameTitle", "MiniGameClearTitle"}});
 }

@@ -19,7 +19,8 @@ GameOverManager::GameOverManager() {
 
 void GameOverManager::Awake() {
     platform::Node* root = GetNode();
-    SetCaption(root, "GameOverText", "マルロは魔女の薬で\nねむってしまった…", "The witch's potion\nput Marlo to sleep...");
+    SetCaption(root, "GameOverText", "マルロは\u200B魔女の\u200B薬で\nねむってしまった…",
+               "The witch's potion\nput Marlo to sleep...");
     SetCaption(root, "ContinueText", "つづける", "Continue");
     SetCaption(root, "TwitterText", "シェアする", "Share");
     UseOverseasPictures(root, "Images/Overseas/Other_Texture_Overseas", {{"Title", "GameOverTitle"}});

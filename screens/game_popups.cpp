@@ -33,13 +33,18 @@ Tutorial1Controller::Tutorial1Controller() {
 }
 
 void Tutorial1Controller::OnCollected() {
-    SetLabel("Text1", "気になるところをタップして調べよう。\n見つけたアイテムは下のバッグに入るよ。",
-             "Tap anything that catches your eye\nto take a closer look.\nItems you find go into the bag below.");
-    SetLabel("Text2", "バッグのアイテムをタップで選んで使おう。\n選んだアイテムをもう一度タップすると、\n"
-                      "大きく見たり組み合わせたりできるよ。",
+    SetLabel(
+        "Text1",
+        "気になる\u200Bところを\u200Bタップして\u200B調べよう。\n見つけた\u200Bアイテムは\u200B下の\u200Bバッ"
+        "グに\u200B入るよ。",
+        "Tap anything that catches your eye\nto take a closer look.\nItems you find go into the bag below.");
+    SetLabel("Text2",
+             "バッグの\u200Bアイテムを\u200Bタップで\u200B選んで\u200B使おう。\n選んだ\u200Bアイテムを\u200B"
+             "もう\u200B一度\u200Bタップすると、\n"
+             "大きく\u200B見たり\u200B組み合わせたり\u200Bできるよ。",
              "Tap an item in the bag to pick it up.\nTap it again for a closer look,\n"
              "or to combine it with another.");
-    SetLabel("Tap", "タップで次へ", "Tap to continue");
+    SetLabel("Tap", "タップで\u200B次へ", "Tap to continue");
 }
 
 void Tutorial1Controller::OnClickTutorial() {
@@ -64,7 +69,9 @@ void Tutorial1Controller::Finish() {
 MiniGameController::MiniGameController() { RegisterOperation("Finish", [this] { Finish(); }); }
 
 void MiniGameController::OnCollected() {
-    SetLabel("Text", "りんごさがしゲーム\n6つの部屋にかくれた10個のりんごを\n見つけよう！時間制限はないよ。",
+    SetLabel("Text",
+             "りんごさがし\u200Bゲーム\n6つの\u200B部屋に\u200Bかくれた\u200B10個の\u200Bりんごを\n見つけよう"
+             "！\u200B時間制限は\u200Bないよ。",
              "Apple hunt!\nFind the ten apples hidden\nin the six rooms. No time limit.");
     SetLabel("ButtonText", "スタート", "Start");
 }
@@ -79,7 +86,8 @@ OpenMiniGameController::OpenMiniGameController() { RegisterOperation("Finish", [
 void OpenMiniGameController::OnCollected() {
     UserData::SetInt("ShowOpenMiniGamePopup", 1);
     SetLabel("RibbonText", "りんごさがし", "Apple Hunt");
-    SetLabel("Text", "りんごさがしゲームが\nあそべるようになりました！", "The apple hunt\nis now open!");
+    SetLabel("Text", "りんごさがし\u200Bゲームが\nあそべるように\u200Bなりました！",
+             "The apple hunt\nis now open!");
     SetLabel("ButtonText", "OK", "OK");
 }
 
@@ -90,8 +98,9 @@ ClearController::ClearController() {
 
 void ClearController::Awake() {
     if (auto* text = GetNode()->FindDescendant("Text"); text && text->text)
-        text->text->text = frame::Initializer::IsJapanese() ? "おめでとう！\n10個のりんごを\nぜんぶ見つけたよ！"
-                                                            : "Well done!\nYou found\nall ten apples!";
+        text->text->text = frame::Initializer::IsJapanese()
+                               ? "おめでとう！\n10個の\u200Bりんごを\nぜんぶ\u200B見つけたよ！"
+                               : "Well done!\nYou found\nall ten apples!";
     if (auto* caption = GetNode()->FindDescendant("ButtonText"); caption && caption->text)
         caption->text->text = frame::Initializer::IsJapanese() ? "つぎへ" : "Next";
     if (auto* button = GetNode()->FindDescendant("ButtonClear")) {

@@ -50,7 +50,8 @@ void HintManager::Awake() {
     SetCaption(root, "MenuFirstText", "ヒント1", "Hint 1");
     SetCaption(root, "MenuSecondText", "ヒント2", "Hint 2");
     SetCaption(root, "MenuAnswerText", "こたえ", "Answer");
-    SetCaption(root, "MenuNote", "カギつきのヒントは\n動画を見るとひらきます", "Locked hints open\nafter a short video");
+    SetCaption(root, "MenuNote", "カギつきの\u200Bヒントは\n動画を\u200B見ると\u200Bひらきます",
+               "Locked hints open\nafter a short video");
     SetCaption(root, "FirstTitle", "ヒント1", "Hint 1");
     SetCaption(root, "SecondTitle", "ヒント2", "Hint 2");
     SetCaption(root, "AnswerTitle", "こたえ", "Answer");
@@ -207,8 +208,9 @@ ShowMovieController::ShowMovieController() {
 
 platform::Sequence ShowMovieController::OnActiveLayout() {
     popupGO = frame::ObjectController::Collect(GetNode());
-    SetCaption(GetNode(), "Text", "動画を視聴して\nヒントを見ますか？", "Read the video and read the tips");
-    SetCaption(GetNode(), "ShowText", "動画を見る", "Watch");
+    SetCaption(GetNode(), "Text", "動画を\u200B視聴して\nヒントを\u200B見ますか？",
+               "Read the video and read the tips");
+    SetCaption(GetNode(), "ShowText", "動画を\u200B見る", "Watch");
     SetCaption(GetNode(), "HideText", "やめる", "Not now");
     co_await platform::NextFrame{};
 }
@@ -233,8 +235,10 @@ NoMovieController::NoMovieController() { RegisterOperation("Hide", [this] { Hide
 
 platform::Sequence NoMovieController::OnActiveLayout() {
     popupGO = frame::ObjectController::Collect(GetNode());
-    SetCaption(GetNode(), "Text", "ただいま見れる動画はありません\n時間をおいてから\n再度お試しください",
-               "Please see again later");
+    SetCaption(
+        GetNode(), "Text",
+        "ただいま\u200B見れる\u200B動画は\u200Bありません\n時間を\u200Bおいてから\n再度\u200Bお試しください",
+        "Please see again later");
     SetCaption(GetNode(), "OKText", "OK", "OK");
     co_await platform::NextFrame{};
 }

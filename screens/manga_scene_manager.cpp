@@ -31,7 +31,7 @@ void MangaSceneManager::Awake() {
     if (!node) platform::Log::Error("MangaSceneManager: no popup parent \"" + popupPath + "\"");
     popup = platform::NodeRef(node);
     if (auto* caption = GetNode()->FindDescendant("SynopsisText"); caption && caption->text)
-        caption->text->text = frame::Initializer::IsJapanese() ? "前作のあらすじ" : "The story so far";
+        caption->text->text = frame::Initializer::IsJapanese() ? "前作の\u200Bあらすじ" : "The story so far";
 }
 
 platform::Sequence MangaSceneManager::OnActiveLayout() {
@@ -121,8 +121,10 @@ void MangaSceneManager::OpenPopupSynopsis() {
 }
 
 const char* const SynopsisController::kJapaneseText =
-    "むかし、ねこのマルロは悪い魔女につかまり、塔にとじこめられました。\n\n"
-    "なかよしのネズミと力をあわせて逃げ出したふたりは、小さな舟で海をただよっています。";
+    "むかし、\u200Bねこの\u200Bマルロは\u200B悪い\u200B魔女に\u200Bつかまり、\u200B塔に\u200Bとじこめられまし"
+    "た。\n\n"
+    "なかよしの\u200Bネズミと\u200B力を\u200Bあわせて\u200B逃げ出した\u200Bふたりは、\u200B小さな\u200B舟で"
+    "\u200B海を\u200Bただよっています。";
 const char* const SynopsisController::kEnglishText =
     "Long ago, Marlo the cat was caught by a wicked witch and shut up in her tall tower.\n\n"
     "With the help of a brave little mouse he got away, "

@@ -31,10 +31,11 @@ void MovieAdBeforeManager::Awake() {
     if (!node) platform::Log::Error("MovieAdBeforeManager: no popup parent \"" + popupPath + "\"");
     popup = platform::NodeRef(node);
     platform::Node* root = GetNode();
-    SetCaption(root, "OfferText", "マルロの薬がまわってきた…\n動画を見ると\nあと3分がんばれるよ！",
+    SetCaption(root, "OfferText",
+               "マルロの\u200B薬が\u200Bまわってきた…\n動画を\u200B見ると\nあと\u200B3分\u200Bがんばれるよ！",
                "The potion is taking hold...\nWatch a short video\nfor three more minutes!");
-    SetCaption(root, "ExtensionText", "動画を見て3分延長", "Watch: +3 Minutes");
-    SetCaption(root, "BackTitleText", "タイトルへもどる", "Back to Title");
+    SetCaption(root, "ExtensionText", "動画を\u200B見て\u200B3分延長", "Watch: +3 Minutes");
+    SetCaption(root, "BackTitleText", "タイトルへ\u200Bもどる", "Back to Title");
     UseOverseasPictures(root, "Images/Overseas/Other_Texture_Overseas", {{"Title", "TimeUpTitle"}});
 }
 

@@ -20,8 +20,10 @@ platform::Sequence ReviewController::OnActiveLayout() {
     popupGO = frame::ObjectController::Collect(GetNode());
     platform::Node* text = popupGO->Get("Text");
     if (frame::Initializer::language == "Japanese") {
-        if (text && text->text) text->text->text = "今後も楽しいアプリを\n提供していく為、\n"
-                                                   "アプリの評価をお願いします";
+        if (text && text->text)
+            text->text->text =
+                "今後も\u200B楽しい\u200Bアプリを\n提供していく\u200B為、\n"
+                "アプリの\u200B評価を\u200Bお願いします";
     } else {
         if (text && text->text) text->text->text = "Enjoying the game?\nPlease rate it!";
         atlasSprite = std::make_unique<media::AtlasSprite>("Images/Overseas/GameUI_Texture_OverSeas");

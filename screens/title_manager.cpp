@@ -51,13 +51,13 @@ void TitleManager::Awake() {
     popup = Resolve(popupPath);
     miniGameON = Resolve(miniGameONPath);
     miniGameOFF = Resolve(miniGameOFFPath);
-    SetCaption("TitleText", "六つの部屋からの脱出", "Escape the Six Rooms");
+    SetCaption("TitleText", "六つの\u200B部屋からの\u200B脱出", "Escape the Six Rooms");
     SetCaption("StartText", "はじめから", "New Game");
     SetCaption("ContinueText", "つづきから", "Continue");
     SetCaption("MiniGameText", "りんごさがし", "Apple Hunt");
-    SetCaption("OtherAppText", "ほかのアプリ", "More Apps");
-    SetCaption("BannerText", "前作もあそんでね", "Marlo's First Tale");
-    SetCaption("PrivacyPolicyText", "プライバシーポリシー", "Privacy Policy");
+    SetCaption("OtherAppText", "ほかの\u200Bアプリ", "More Apps");
+    SetCaption("BannerText", "前作も\u200Bあそんでね", "Marlo's First Tale");
+    SetCaption("PrivacyPolicyText", "プライバシー\u200Bポリシー", "Privacy Policy");
 }
 
 void TitleManager::SetCaption(const std::string& name, const char* japanese, const char* english) const {
@@ -194,8 +194,8 @@ platform::Sequence ContinueController::OnActiveLayout() {
     popupGO = frame::ObjectController::Collect(GetNode());
     bool japanese = frame::Initializer::language == "Japanese";
     if (auto* text = popupGO->Get("Text"); text && text->text) {
-        text->text->text = japanese ? "途中までの保存データがあります。\n"
-                                      "最初から始める場合保存データは\n"
+        text->text->text = japanese ? "途中までの\u200B保存データが\u200Bあります。\n"
+                                      "最初から\u200B始める\u200B場合\u200B保存データは\n"
                                       "削除されます。\nよろしいですか？"
                                     : "Start a new game?\nYour saved progress will be erased.";
     }

@@ -45,12 +45,18 @@ icu::BreakIterator* LineIterator() {
     return iterator.get();
 }
 
-// breakBefore[i]: a line may start at code point begin + i of the paragraph [begin, end).
+bool IsMark(char32_t c) {
+    return c == LineBreaker::kBreakMark;
+}
+
+// breakBefore[i]: a line may start at code point begin + i of the paragraph [begin, end). The rules see
+// the text without its break marks, so a mark never allows what they forbid.
 std::vector<bool> BreakOpportunities(const std::vector<char32_t>& cps, size_t begin, size_t end) {
     std::vector<bool> breakBefore(end - begin + 1, false);
     icu::UnicodeString text;
     std::vector<int32_t> unitToPoint;  // UTF-16 offset -> code point index in the paragraph
     for (size_t i = begin; i < end; ++i) {
+        if (IsMark(cps[i])) continue;
         unitToPoint.resize(static_cast<size_t>(text.length()) + 1, -1);
         unitToPoint[static_cast<size_t>(text.length())] = static_cast<int32_t>(i - begin);
         text.append(static_cast<UChar32>(cps[i]));
@@ -69,9 +75,123 @@ std::vector<bool> BreakOpportunities(const std::vector<char32_t>& cps, size_t be
     return breakBefore;
 }
 
+// The text of [begin, end) as drawn: break marks take no room and are never drawn.
+std::string Visible(const std::vector<char32_t>& cps, size_t begin, size_t end) {
+    std::vector<char32_t> shown;
+    for (size_t i = begin; i < end; ++i)
+        if (!IsMark(cps[i])) shown.push_back(cps[i]);
+    return LineBreaker::Encode(shown, 0, shown.size());
+}
+
 std::string Trimmed(const std::vector<char32_t>& cps, size_t begin, size_t end) {
-    while (end > begin && IsSpace(cps[end - 1])) --end;
-    return LineBreaker::Encode(cps, begin, end);
+    while (end > begin && (IsSpace(cps[end - 1]) || IsMark(cps[end - 1]))) --end;
+    return Visible(cps, begin, end);
+}
+
+struct Range {
+    size_t begin, end;
+};
+
+// A paragraph [start, newline) fitted to the width, line by line. In a text with break marks the lines
+// break after a mark or a space; elsewhere only where a marked stretch is wider than the line.
+class ParagraphLayout {
+public:
+    ParagraphLayout(const std::vector<char32_t>& cps, size_t start, size_t newline, bool marked,
+                    float maxWidth, const LineBreaker::Measure& measure)
+        : cps_(cps),
+          start_(start),
+          newline_(newline),
+          maxWidth_(maxWidth),
+          measure_(measure),
+          anyBreak_(BreakOpportunities(cps, start, newline)),
+          preferred_(anyBreak_) {
+        if (!marked) return;
+        for (size_t i = start + 1; i < newline; ++i)
+            preferred_[i - start] = anyBreak_[i - start] && (IsMark(cps[i - 1]) || IsSpace(cps[i - 1]));
+    }
+
+    std::vector<Range> Lines() {
+        std::vector<Range> lines;
+        size_t lineStart = start_;
+        while (lineStart < newline_) {
+            size_t cut = NextCut(lineStart);
+            lines.push_back({lineStart, cut});
+            lineStart = cut;
+            while (lineStart < newline_ && IsSpace(cps_[lineStart])) ++lineStart;
+        }
+        KeepLastWordCompany(lines);
+        return lines;
+    }
+
+private:
+    bool Preferred(size_t i) const { return preferred_[i - start_]; }
+    bool Fits(size_t begin, size_t end) const { return measure_(Visible(cps_, begin, end)) <= maxWidth_; }
+
+    // Where the line starting at `lineStart` ends: the paragraph's end when the rest fits, else the last
+    // preferred break that fits, else any allowed break, else mid-word.
+    size_t NextCut(size_t lineStart) const {
+        size_t lastPreferred = std::string::npos, lastAny = std::string::npos;
+        size_t end = lineStart;
+        for (; end < newline_; ++end) {
+            if (end > lineStart && Preferred(end)) lastPreferred = end;
+            if (end > lineStart && anyBreak_[end - start_]) lastAny = end;
+            // Neither a trailing space nor a mark pushes a line over.
+            if (!IsSpace(cps_[end]) && !IsMark(cps_[end]) && end > lineStart && !Fits(lineStart, end + 1))
+                break;
+        }
+        if (end >= newline_) return newline_;
+        if (lastPreferred != std::string::npos) return lastPreferred;
+        if (lastAny != std::string::npos) return lastAny;
+        // Marks that may not start a line hang at the end of this one.
+        while (end < newline_ && IsNonStarter(cps_[end])) ++end;
+        return end;
+    }
+
+    // A short word alone on the last line, after a space, takes the last word of the line above with it
+    // when that line has one to give and the two still fit.
+    void KeepLastWordCompany(std::vector<Range>& lines) const {
+        if (lines.size() < 2) return;
+        Range& above = lines[lines.size() - 2];
+        Range& last = lines.back();
+        if (!IsSpace(cps_[last.begin - 1])) return;
+        for (size_t i = last.begin + 1; i < last.end; ++i)
+            if (Preferred(i)) return;  // more than one word
+        if (measure_(Trimmed(cps_, last.begin, last.end)) * 2 > maxWidth_) return;
+        for (size_t b = last.begin - 1; b > above.begin; --b) {
+            if (!Preferred(b)) continue;
+            if (measure_(Trimmed(cps_, b, last.end)) > maxWidth_) return;
+            above.end = b;
+            last.begin = b;
+            return;
+        }
+    }
+
+    const std::vector<char32_t>& cps_;
+    size_t start_, newline_;
+    float maxWidth_;
+    const LineBreaker::Measure& measure_;
+    std::vector<bool> anyBreak_;   // ICU's opportunities
+    std::vector<bool> preferred_;  // where this text would rather break
+};
+
+// Each line of the text as a range of code points, before trimming.
+std::vector<Range> Layout(const std::vector<char32_t>& cps, float maxWidth,
+                          const LineBreaker::Measure& measure) {
+    std::vector<Range> lines;
+    const bool marked = std::find(cps.begin(), cps.end(), LineBreaker::kBreakMark) != cps.end();
+    size_t start = 0;
+    while (start <= cps.size()) {
+        size_t newline = std::find(cps.begin() + static_cast<long>(start), cps.end(), U'\n') - cps.begin();
+        if (start == newline) {
+            lines.push_back({start, start});  // an empty paragraph is an empty line
+        } else {
+            for (Range r : ParagraphLayout(cps, start, newline, marked, maxWidth, measure).Lines())
+                lines.push_back(r);
+        }
+        if (newline >= cps.size()) break;
+        start = newline + 1;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -112,44 +232,24 @@ std::string LineBreaker::Encode(const std::vector<char32_t>& cps, size_t begin, 
 }
 
 std::vector<std::string> LineBreaker::Break(const std::string& text, float maxWidth, const Measure& measure) {
-    std::vector<std::string> lines;
     auto cps = Decode(text);
-    size_t start = 0;
-    while (start <= cps.size()) {
-        size_t newline = std::find(cps.begin() + static_cast<long>(start), cps.end(), U'\n') - cps.begin();
-        // Lay out the paragraph [start, newline).
-        const std::vector<bool> breakBefore = BreakOpportunities(cps, start, newline);
-        size_t lineStart = start;
-        while (lineStart < newline) {
-            size_t lastBreak = std::string::npos;
-            size_t end = lineStart;
-            while (end < newline) {
-                if (end > lineStart && breakBefore[end - start]) lastBreak = end;
-                // A trailing space never pushes a line over.
-                if (!IsSpace(cps[end]) && end > lineStart &&
-                    measure(Encode(cps, lineStart, end + 1)) > maxWidth)
-                    break;
-                ++end;
-            }
-            if (end >= newline) {
-                lines.push_back(Trimmed(cps, lineStart, newline));
-                lineStart = newline;
-                break;
-            }
-            // Too wide: break at the last allowed place, or mid-word when the line has none; marks that may
-            // not start a line then hang at the end of this one.
-            size_t cut = lastBreak != std::string::npos ? lastBreak : end;
-            if (lastBreak == std::string::npos)
-                while (cut < newline && IsNonStarter(cps[cut])) ++cut;
-            lines.push_back(Trimmed(cps, lineStart, cut));
-            lineStart = cut;
-            while (lineStart < newline && IsSpace(cps[lineStart])) ++lineStart;
-        }
-        if (start == newline) lines.emplace_back();  // an empty paragraph is an empty line
-        if (newline >= cps.size()) break;
-        start = newline + 1;
-    }
+    std::vector<std::string> lines;
+    for (Range r : Layout(cps, maxWidth, measure)) lines.push_back(Trimmed(cps, r.begin, r.end));
     return lines;
+}
+
+std::vector<size_t> LineBreaker::LineStarts(const std::string& text, float maxWidth, const Measure& measure) {
+    std::vector<size_t> starts;
+    for (Range r : Layout(Decode(text), maxWidth, measure)) starts.push_back(r.begin);
+    return starts;
+}
+
+std::string LineBreaker::Unmarked(const std::string& text) {
+    static const std::string mark = "\u200B";
+    std::string out = text;
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at))
+        out.erase(at, mark.size());
+    return out;
 }
 
 }  // namespace platform

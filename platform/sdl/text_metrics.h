@@ -4,8 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/components.h"
+#include "platform/core/line_breaker.h"
 
 namespace platform {
 
@@ -26,8 +28,11 @@ public:
     };
     // The label's text at `pixelSize`, broken at `widthPixels` as a drawn label is.
     Block Measure(const TextLabel& label, int pixelSize, float widthPixels);
+    // The code point of the label's text at which each drawn line starts.
+    std::vector<size_t> LineStarts(const TextLabel& label, int pixelSize, float widthPixels);
 
 private:
+    LineBreaker::Measure AtSize(int pixelSize);
     TTF_Font* font_ = nullptr;
     int size_ = 0;
 };

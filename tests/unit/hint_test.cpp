@@ -2,6 +2,7 @@
 // outlive a new game and a restart, and the analytics event of each opened level.
 #include <filesystem>
 
+#include "platform/core/line_breaker.h"
 #include "platform/services/analytics.h"
 #include "platform/services/service_slot.h"
 #include "screens/hint_manager.h"
@@ -70,13 +71,15 @@ TEST_F(HintNumberTest, BothTablesHoldEveryStepWithThreeTexts) {
             EXPECT_FALSE(row.hintFirst.empty() || row.hintSecond.empty() || row.answer.empty()) << n;
         }
     }
-    EXPECT_EQ(HintSetting::hintSetting().at(2).answer,
-              "人形の黒目の位置がヒントになっています。左から、それぞれ上下中上にレバーの位置を合わせましょう");
+    EXPECT_EQ(
+        platform::LineBreaker::Unmarked(HintSetting::hintSetting().at(2).answer),
+        "人形の黒目の位置がヒントになっています。左から、それぞれ上下中上にレバーの位置を合わせましょう");
 }
 
 TEST_F(HintNumberTest, RowsComeInThePlayersLanguage) {
     frame::Initializer::language = "Japanese";
-    EXPECT_EQ(HintSetting::GetHintData(11).hintFirst, "鏡の謎を解きましょう");
+    EXPECT_EQ(platform::LineBreaker::Unmarked(HintSetting::GetHintData(11).hintFirst),
+              "鏡の謎を解きましょう");
     frame::Initializer::language = "English";
     EXPECT_EQ(HintSetting::GetHintData(11).hintFirst, "Solve the puzzle of the mirror.");
     frame::Initializer::language = "French";

@@ -166,6 +166,39 @@ TEST_F(ReadabilityTest, EveryLabelFitsItsBoxWithAMargin) {
     }
 }
 
+bool HoldsJapanese(const std::string& text) {
+    for (char32_t c : platform::LineBreaker::Decode(text))
+        if ((c >= 0x3040 && c <= 0x30ff) || (c >= 0x4e00 && c <= 0x9fff)) return true;
+    return false;
+}
+
+// Every Japanese text wraps between its phrases: each line the renderer starts at 540 x 960, other than
+// after a "\n", follows a break mark (or a space).
+TEST_F(ReadabilityTest, JapaneseTextsWrapOnlyAtTheirPhraseMarks) {
+    platform::TextMetrics metrics;
+    ASSERT_TRUE(metrics.Ready()) << "no font to measure with";
+    platform::Viewport viewport;
+    viewport.SetScreenSize(540, 960);
+    float scale = viewport.Scale();
+    int wrapped = 0;
+    std::set<std::string> seen;
+    for (auto& l : LabelsIn("Japanese")) {
+        if (!HoldsJapanese(l.text.text) || !seen.insert(l.name + "|" + l.text.text).second) continue;
+        int pixelSize = std::max(1, static_cast<int>(std::lround(l.text.fontSize * scale)));
+        auto cps = platform::LineBreaker::Decode(l.text.text);
+        for (size_t start : metrics.LineStarts(l.text, pixelSize, l.box.x * scale)) {
+            if (start == 0 || cps[start - 1] == U'\n') continue;
+            ++wrapped;
+            char32_t before = cps[start - 1];
+            EXPECT_TRUE(before == platform::LineBreaker::kBreakMark || before == U' ' || before == U'\u3000')
+                << l.where << " " << l.name << ": \"" << platform::LineBreaker::Unmarked(l.text.text)
+                << "\" breaks inside a phrase before \""
+                << platform::LineBreaker::Encode(cps, start, std::min(cps.size(), start + 6)) << "\"";
+        }
+    }
+    EXPECT_GT(wrapped, 20);  // the long tap texts, hints and captions do wrap
+}
+
 // The baked picture of a node, read back as pixels, to find the colour a label is drawn on.
 class PicturePixels {
 public:

@@ -2,6 +2,7 @@
 // game-in-progress mark, and the synopsis popup's texts and picture.
 #include "frame/black_out_controller.h"
 #include "media/sound.h"
+#include "platform/core/line_breaker.h"
 #include "platform/core/sprite_atlas.h"
 #include "screens/manga_scene_manager.h"
 #include "test_support.h"
@@ -111,7 +112,7 @@ TEST_F(StorySceneTest, SynopsisTextsHaveTheirLengthsAndTwoParagraphs) {
         EXPECT_NE(gap, 0u);
         EXPECT_LT(gap + 2, text.size());
     }
-    EXPECT_EQ(CodePoints(SynopsisController::kJapaneseText), 76u);
+    EXPECT_EQ(CodePoints(platform::LineBreaker::Unmarked(SynopsisController::kJapaneseText)), 76u);
     EXPECT_EQ(CodePoints(SynopsisController::kEnglishText), 190u);
 }
 

@@ -4,6 +4,7 @@
 
 #include "frame/black_out_controller.h"
 #include "media/sound.h"
+#include "platform/core/line_breaker.h"
 #include "platform/core/sprite_atlas.h"
 #include "screens/review_controller.h"
 #include "screens/title_animation_controller.h"
@@ -249,7 +250,7 @@ TEST_F(TitleScreenTest, ReviewPopupPicturesAndTextByLanguage) {
         auto* review = platform::Engine::Get().FindActive("Popup_Review(Clone)");
         ASSERT_NE(review, nullptr);
         auto& go = *review->GetBehaviour<screens::ReviewController>()->popupGO;
-        EXPECT_EQ(go.Get("Text")->text->text, c.text) << c.language;
+        EXPECT_EQ(platform::LineBreaker::Unmarked(go.Get("Text")->text->text), c.text) << c.language;
         const std::pair<const char*, const char*> pictures[] = {{"Image", "ReviewImage"},
                                                                 {"ButtonReview", "ButtonEvaluation"},
                                                                 {"ButtonLater", "ButtonLater"},
