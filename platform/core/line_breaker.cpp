@@ -1,78 +1,20 @@
-// Break opportunities come from ICU's line break iterator with the strict Japanese rules (small kana,
-// prolonged sound marks and iteration marks never start a line; numbers keep their units); the fitting to
-// the width and the hanging of marks that cannot move are ours. UTF-8 is read and written with ICU too.
+// Fitting text to a width: the break opportunities and UTF-8 come from line_break_rules (ICU on the
+// desktop); preferring the phrase marks, the last-word rule and the hanging of marks are ours.
 #include "platform/core/line_breaker.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
-#include <memory>
+
+#include "platform/core/line_break_rules.h"
 
 namespace platform {
 namespace {
 
-bool IsSpace(char32_t c) {
-    return c != U'\n' && u_isUWhiteSpace(static_cast<UChar32>(c));
-}
-
-// Characters a line may not start with under the strict rules (closing marks, small kana, "ー", …).
-bool IsNonStarter(char32_t c) {
-    switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
-        case U_LB_CLOSE_PUNCTUATION:
-        case U_LB_CLOSE_PARENTHESIS:
-        case U_LB_EXCLAMATION:
-        case U_LB_INFIX_NUMERIC:
-        case U_LB_NONSTARTER:
-        case U_LB_CONDITIONAL_JAPANESE_STARTER:
-        case U_LB_INSEPARABLE:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// One iterator per thread, made once: building one reads ICU's rule data.
-icu::BreakIterator* LineIterator() {
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> it(
-            icu::BreakIterator::createLineInstance(icu::Locale("ja", "", "", "lb=strict"), status));
-        return U_SUCCESS(status) ? std::move(it) : nullptr;
-    }();
-    return iterator.get();
-}
+using line_rules::BreakOpportunities;
+using line_rules::IsNonStarter;
+using line_rules::IsSpace;
 
 bool IsMark(char32_t c) {
     return c == LineBreaker::kBreakMark;
-}
-
-// breakBefore[i]: a line may start at code point begin + i of the paragraph [begin, end). The rules see
-// the text without its break marks, so a mark never allows what they forbid.
-std::vector<bool> BreakOpportunities(const std::vector<char32_t>& cps, size_t begin, size_t end) {
-    std::vector<bool> breakBefore(end - begin + 1, false);
-    icu::UnicodeString text;
-    std::vector<int32_t> unitToPoint;  // UTF-16 offset -> code point index in the paragraph
-    for (size_t i = begin; i < end; ++i) {
-        if (IsMark(cps[i])) continue;
-        unitToPoint.resize(static_cast<size_t>(text.length()) + 1, -1);
-        unitToPoint[static_cast<size_t>(text.length())] = static_cast<int32_t>(i - begin);
-        text.append(static_cast<UChar32>(cps[i]));
-    }
-    icu::BreakIterator* it = LineIterator();
-    if (!it) {
-        // Without ICU's data: between any two characters but before a mark that may not start a line.
-        for (size_t i = 1; i < end - begin; ++i) breakBefore[i] = !IsNonStarter(cps[begin + i]);
-        return breakBefore;
-    }
-    it->setText(text);
-    for (int32_t unit = it->next(); unit != icu::BreakIterator::DONE; unit = it->next()) {
-        if (unit < text.length() && unitToPoint[static_cast<size_t>(unit)] > 0)
-            breakBefore[static_cast<size_t>(unitToPoint[static_cast<size_t>(unit)])] = true;
-    }
-    return breakBefore;
 }
 
 // The text of [begin, end) as drawn: break marks take no room and are never drawn.
@@ -196,39 +138,10 @@ std::vector<Range> Layout(const std::vector<char32_t>& cps, float maxWidth,
 
 }  // namespace
 
-std::vector<char32_t> LineBreaker::Decode(const std::string& text) {
-    std::vector<char32_t> out;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    for (int32_t i = 0; i < length;) {
-        int32_t start = i;
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
-            // Each byte of a broken sequence stands for one replacement character.
-            out.push_back(0xFFFD);
-            i = start + 1;
-        } else {
-            out.push_back(static_cast<char32_t>(c));
-        }
-    }
-    return out;
-}
+std::vector<char32_t> LineBreaker::Decode(const std::string& text) { return line_rules::Decode(text); }
 
 std::string LineBreaker::Encode(const std::vector<char32_t>& cps, size_t begin, size_t end) {
-    std::string out;
-    for (size_t i = begin; i < end && i < cps.size(); ++i) {
-        uint8_t buffer[U8_MAX_LENGTH];
-        int32_t used = 0;
-        UBool error = false;
-        U8_APPEND(buffer, used, U8_MAX_LENGTH, static_cast<UChar32>(cps[i]), error);
-        if (error) {
-            used = 0;
-            U8_APPEND_UNSAFE(buffer, used, 0xFFFD);
-        }
-        out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(used));
-    }
-    return out;
+    return line_rules::Encode(cps, begin, end);
 }
 
 std::vector<std::string> LineBreaker::Break(const std::string& text, float maxWidth, const Measure& measure) {
