@@ -80,12 +80,15 @@ for i in $(seq "$runs"); do
   w=$(window_of $pid); sleep 0.8; click "$w" 270 697; sleep 3; story_cpu+=("$(cpu_over $pid)")
   kill -TERM $pid; wait $pid || true
 
-  # The game screen: Continue with a game begun.
+  # The game screen: Continue with a game begun, then the two pages of the tutorial tapped away (the
+  # title clears its flag), so that the countdown runs.
   rm -rf "$work/g"
   printf 'settle\nset key TutorialFinish 1\nset key GameStart 1\n' > "$work/g.txt"
   "$bin" --headless --data-dir "$work/g" --script "$work/g.txt" >/dev/null 2>&1
   "$bin" --data-dir "$work/g" >/dev/null 2>&1 & pid=$!
-  w=$(window_of $pid); sleep 0.8; click "$w" 270 697; sleep 3; game_cpu+=("$(cpu_over $pid)")
+  w=$(window_of $pid); sleep 0.8; click "$w" 270 697; sleep 2
+  for _ in 1 2 3; do click "$w" 270 600; sleep 1; done
+  game_cpu+=("$(cpu_over $pid)")
   [ "$i" = 1 ] && import -window "$w" "$shots/game_screen_cpu_run.png"
   kill -TERM $pid; wait $pid || true
 done
