@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/file_rotation.h"
 #include "platform/core/log.h"
+#include "platform/core/picture_preload.h"
 #include "platform/core/system.h"
 #include "platform/services/analytics.h"
 #include "state/save_repair.h"
@@ -50,6 +51,8 @@ void Startup::Boot(const StartupOptions& options) {
     auto& engine = platform::Engine::Get();
     engine.SetResourceDir(options.resourceDir.empty() ? DefaultResourceDir() : options.resourceDir);
     engine.LoadSceneNow("Boot");
+    // The boot screen hands over to the title: its pictures can start decoding while the window opens.
+    platform::PicturePreload::RequestScene("TitleScene");
 }
 
 }  // namespace sixrooms::frame

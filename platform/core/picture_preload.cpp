@@ -5,10 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine.h"
+
 namespace platform {
 namespace {
-std::string& Request() {
-    static std::string request;
+struct Pending {
+    std::string scene;
+    std::string madeOn;  // the scene shown when it was asked for
+};
+Pending& Request() {
+    static Pending request;
     return request;
 }
 
@@ -27,12 +33,15 @@ void CollectPictures(const nlohmann::json& j, std::set<PicturePreload::PictureNa
 }  // namespace
 
 void PicturePreload::RequestScene(const std::string& sceneName) {
-    Request() = sceneName;
+    Request() = {sceneName, Engine::Get().SceneName()};
 }
 
 std::string PicturePreload::TakeRequest() {
-    return std::exchange(Request(), {});
+    Pending taken = std::exchange(Request(), {});
+    return taken.madeOn == Engine::Get().SceneName() ? taken.scene : "";
 }
+
+std::string PicturePreload::PendingRequest() { return Request().scene; }
 
 std::set<PicturePreload::PictureName> PicturePreload::PicturesIn(const std::filesystem::path& file) {
     std::set<PictureName> pictures;

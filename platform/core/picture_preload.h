@@ -12,8 +12,11 @@ class PicturePreload {
 public:
     // Asks for the pages of the scene `sceneName` (the last request wins).
     static void RequestScene(const std::string& sceneName);
-    // The device's side: the scene asked for since the last call, or "".
+    // The device's side: the scene asked for since the last call, or "" (also when it was asked for on
+    // another screen than the one shown now: that request is out of date).
     static std::string TakeRequest();
+    // The scene asked for and not yet taken, or "" (left in place).
+    static std::string PendingRequest();
     // A picture by its sheet's resource path (such as "Images/Title_Texture") and its sprite name.
     using PictureName = std::pair<std::string, std::string>;
     // The pictures a scene or template file names; empty for a file that cannot be read.

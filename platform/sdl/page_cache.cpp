@@ -25,6 +25,20 @@ bool Ready(const std::future<T>& f) {
 PageCache::PageCache(SDL_Renderer* renderer) : renderer_(renderer) {
     // The decoder's libraries are set up here, once, before any worker thread uses them.
     IMG_Init(IMG_INIT_PNG);
+    decoding_ = std::move(Early());
+    Early().clear();
+}
+
+std::map<std::string, std::future<PageCache::Decoded>>& PageCache::Early() {
+    static std::map<std::string, std::future<Decoded>> early;
+    return early;
+}
+
+void PageCache::DecodeEarly(const std::set<std::string>& pages) {
+    IMG_Init(IMG_INIT_PNG);
+    for (const auto& page : pages)
+        if (!Early().count(page) && Early().size() < kWorkers)
+            Early()[page] = std::async(std::launch::async, &PageCache::Decode, page);
 }
 
 PageCache::~PageCache() {

@@ -25,6 +25,9 @@ public:
 
     // Decodes running at once: each holds a whole page in memory until it becomes a texture.
     static constexpr std::size_t kWorkers = 2;
+    // Starts decoding pages before there is a renderer (the first screen's, while the window opens);
+    // the next PageCache made takes them over.
+    static void DecodeEarly(const std::set<std::string>& pages);
 
     // The page's texture, or null (logged once) when it cannot be read.
     SDL_Texture* Texture(const std::string& page);
@@ -49,6 +52,7 @@ private:
         std::string error;  // the decoder's reason when there is no surface
     };
     static Decoded Decode(const std::string& page);
+    static std::map<std::string, std::future<Decoded>>& Early();
     SDL_Texture* Upload(const std::string& page, Decoded decoded);
     bool Known(const std::string& page) const;
     // Frees decodes that were dropped while running, once they are done.

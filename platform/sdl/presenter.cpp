@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/log.h"
 
@@ -20,12 +21,31 @@ bool Presenter::SoftwareOpenGL(SDL_Renderer* renderer) {
     return false;
 }
 
+bool Presenter::NoGpu() {
+    const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (soft && std::strcmp(soft, "0") != 0) return true;
+#ifdef __linux__
+    // Every GPU driver shows itself as a device node; without one OpenGL can only run on the processor.
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("card") ||
+            entry.path().filename().string().starts_with("renderD"))
+            return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, std::string& error) {
     std::unique_ptr<Presenter> p(new Presenter());
     p->window_ = window;
     const char* asked = std::getenv("SIXROOMS_PRESENT");
     std::string choice = asked ? asked : "";
-    if (choice != "surface") {
+    // Opening OpenGL only to find it runs on the processor would cost the start-up a tenth of a second
+    // and the process tens of megabytes of driver: without a GPU the window's surface is taken at once.
+    if (choice != "surface" && (choice == "target" || !NoGpu())) {
         p->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                           SDL_RENDERER_TARGETTEXTURE);
         if (p->renderer_ && choice != "target" && SoftwareOpenGL(p->renderer_)) {

@@ -2,7 +2,8 @@
 // How the composed frame reaches the window. With a GPU the renderer composes into a target texture
 // that is copied to the screen and presented; where OpenGL runs on the processor that full copy costs
 // about twice a bare clear-and-present, so there the software renderer composes straight into the
-// window's own surface and only the changed rectangles are pushed to the display.
+// window's own surface and only the changed rectangles are pushed to the display. A machine without a
+// GPU device goes that way without opening OpenGL at all.
 #include <SDL.h>
 
 #include <memory>
@@ -32,6 +33,8 @@ public:
 private:
     Presenter() = default;
     static bool SoftwareOpenGL(SDL_Renderer* renderer);
+    // The machine shows no GPU device (or OpenGL is told to run on the processor).
+    static bool NoGpu();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

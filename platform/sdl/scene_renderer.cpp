@@ -83,6 +83,12 @@ std::set<std::string> SceneRenderer::PagesOf(const std::set<PicturePreload::Pict
     return pages;
 }
 
+void SceneRenderer::DecodeAhead(const std::string& scene) {
+    if (scene.empty()) return;
+    auto file = Engine::Get().ResourceDir() / "Scenes" / (scene + ".json");
+    PageCache::DecodeEarly(PagesOf(PicturePreload::PicturesIn(file)));
+}
+
 std::set<PicturePreload::PictureName> SceneRenderer::PicturesOfScene(const std::string& scene) {
     auto pictures = PicturePreload::PicturesIn(Engine::Get().ResourceDir() / "Scenes" / (scene + ".json"));
     // Views a screen makes for itself (rooms, popups) are known once it has been shown.

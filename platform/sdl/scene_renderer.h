@@ -38,6 +38,8 @@ public:
     bool Loading() const { return pages_.Busy(); }
     // The nodes whose drawing changed in the last Compose (empty after a whole redraw; for checks).
     const std::vector<std::string>& Changed() const { return changed_; }
+    // Starts decoding the pages `scene` names before any renderer exists (at the scale preferred now).
+    static void DecodeAhead(const std::string& scene);
     // The font file used for labels (a Japanese-capable one), or empty when none was found.
     static std::filesystem::path FontFile();
     // How many rendered labels are kept for reuse beyond those on the screen.

@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/keyboard.h"
 #include "platform/core/log.h"
+#include "platform/core/picture_preload.h"
 #include "platform/core/sprite_atlas.h"
 #include "platform/core/system.h"
 #include "platform/core/tap_reach.h"
@@ -43,6 +44,13 @@ std::string KeyName(const SDL_Keysym& key) {
     return "";
 }
 
+// Fits the canvas to a screen of w x h pixels and prefers the pictures of that scale.
+void FitViewport(int w, int h) {
+    auto& viewport = Engine::Get().GetViewport();
+    viewport.SetScreenSize(w, h);
+    SpriteAtlas::SetPreferredScale(viewport.Scale() > 1.01f ? 2 : 1);
+}
+
 }  // namespace
 
 std::unique_ptr<WindowDevice> WindowDevice::Open(const std::filesystem::path& dataDir, std::string& error) {
@@ -52,6 +60,11 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const std::filesystem::path& da
         error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless";
         return nullptr;
     }
+    WindowSize size = ReadWindowSize(dataDir / "window.json");
+    // The first screen's pages decode on worker threads while the display and the window open (the
+    // scale guessed from the window's size; a wrong guess only decodes a page that is then dropped).
+    FitViewport(size.w, size.h);
+    SceneRenderer::DecodeAhead(PicturePreload::PendingRequest());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch arrives once, as a touch
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -60,7 +73,6 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const std::filesystem::path& da
     }
     std::unique_ptr<WindowDevice> device(new WindowDevice());
     device->sizeFile_ = dataDir / "window.json";
-    WindowSize size = ReadWindowSize(device->sizeFile_);
     device->window_ = SDL_CreateWindow("Six Rooms", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!device->window_) {
@@ -98,9 +110,7 @@ void WindowDevice::SaveWindowSize() const {
 void WindowDevice::UpdateViewport() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    auto& viewport = Engine::Get().GetViewport();
-    viewport.SetScreenSize(w, h);
-    SpriteAtlas::SetPreferredScale(viewport.Scale() > 1.01f ? 2 : 1);
+    FitViewport(w, h);
 }
 
 void WindowDevice::ToggleFullscreen() {

@@ -1,0 +1,210 @@
+// The game screen through the renderer the window uses without a GPU (SDL's software renderer):
+//   - one whole frame drawn at 1080 x 1920, each repetition one frame (median, p99);
+//   - activation, the work of the frames from the one that loads the game screen (the fade at black)
+//     to the first that draws it, frames paced at 60 a second as in the window, cold (first visit) and
+//     warm (again from the title);
+//   - loading the game screen's sheets from the baked files: indexes read, pages decoded and made
+//     textures (the decodes two at a time, as the page cache runs them).
+#include <benchmark/benchmark.h>
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "app/wiring.h"
+#include "bench/latency.h"
+#include "frame/initializer.h"
+#include "frame/layout_controller.h"
+#include "frame/object_controller.h"
+#include "media/sound.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/sprite_atlas.h"
+#include "platform/core/store.h"
+#include "platform/core/template_loader.h"
+#include "platform/sdl/page_cache.h"
+#include "platform/sdl/scene_renderer.h"
+#include "state/flag_model.h"
+#include "state/user_data.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using sixrooms::state::UserData;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// A software target of the screen's size with its own renderer, as the window composes into.
+struct Target {
+    Target(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        scene = std::make_unique<platform::SceneRenderer>(renderer);
+    }
+    ~Target() {
+        scene.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    std::unique_ptr<platform::SceneRenderer> scene;
+};
+
+// The game as the program starts it (real resources, baked sheets, a save in memory, the fade layer),
+// on a w x h screen, at the title.
+struct Game {
+    Game(int w, int h) : target(w, h) {
+        platform::Log::SetQuiet(true);
+        platform::Engine::Reset();
+        platform::TemplateLoader::ClearCache();
+        platform::SpriteAtlas::ClearCache();
+        sixrooms::app::WireGame();
+        auto& engine = platform::Engine::Get();
+        engine.SetResourceDir(SIXROOMS_RESOURCE_DIR);
+        store = platform::Store::Open("");
+        UserData::UseStore(store.get());
+        UserData::ResetPlayState();
+        sixrooms::state::FlagModel::Unload();
+        sixrooms::frame::Initializer::ResetForTests();
+        sixrooms::frame::ObjectController::HideDictionary();
+        sixrooms::media::Sound::ResetForTests();
+        platform::SpriteAtlas::SetBakedDir(SIXROOMS_BAKED_DIR);
+        sixrooms::frame::Initializer::language = "Japanese";
+        engine.Instantiate("Prefabs/BlackOut", nullptr)->survivesSceneLoad = true;
+        engine.GetViewport().SetScreenSize(w, h);
+        platform::SpriteAtlas::SetPreferredScale(engine.GetViewport().Scale() > 1.01f ? 2 : 1);
+        UserData::SetInt("TutorialFinish", 1);
+        engine.LoadScene("TitleScene");
+        Frames(30);
+    }
+    ~Game() {
+        target.scene.reset();
+        platform::Engine::Reset();
+        UserData::UseStore(nullptr);
+    }
+    // One frame of 1/60 s, composed; returns the seconds of work it took.
+    double Frame() {
+        auto start = Clock::now();
+        platform::Engine::Get().Tick(1.f / 60);
+        target.scene->Compose(platform::Engine::Get());
+        SDL_RenderFlush(target.renderer);
+        return Seconds(start);
+    }
+    // Frames paced at 60 a second, as the window runs them (decodes ahead get their real time).
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            double spent = Frame();
+            if (spent < 1.0 / 60) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - spent));
+        }
+    }
+    // Changes to `scene` through the fade; returns the work from the frame that loads it to the first
+    // frame that draws one of its nodes.
+    double Activate(const std::string& scene) {
+        auto& engine = platform::Engine::Get();
+        sixrooms::frame::LayoutController::ChangeScene(scene);
+        double work = 0;
+        bool loaded = false;
+        for (int i = 0; i < 120; ++i) {
+            double spent = Frame();
+            loaded |= engine.SceneName() == scene;
+            if (loaded) work += spent;
+            if (loaded && DrewTheScene()) return work;
+            if (spent < 1.0 / 60) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - spent));
+        }
+        return work;
+    }
+    // The last composed frame showed the screen: the fade's black is no longer opaque.
+    static bool DrewTheScene() {
+        const platform::Node* fade = platform::Engine::Get().FindActive("BlackOut");
+        const platform::Node* black = fade ? fade->Find("Image") : nullptr;
+        return !black || !black->ActiveInHierarchy() || !black->picture || black->picture->color.a < 1;
+    }
+    Target target;
+    std::unique_ptr<platform::Store> store;
+};
+
+void BM_GameScreenFrame1080x1920(benchmark::State& state) {
+    static Game* game = [] {
+        auto* g = new Game(1080, 1920);
+        g->Activate("GameScene");
+        g->Frames(60);
+        return g;
+    }();
+    for (auto _ : state) {
+        platform::Engine::Get().Tick(1.f / 60);
+        auto start = Clock::now();
+        game->target.scene->Draw(platform::Engine::Get());
+        SDL_RenderFlush(game->target.renderer);
+        state.SetIterationTime(Seconds(start));
+    }
+}
+BENCHMARK(BM_GameScreenFrame1080x1920)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(300)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", platform::P99)
+    ->Unit(benchmark::kMillisecond);
+
+// Cold: a new game at the title, the game screen never shown. Warm: back to the title and again.
+void BM_GameScreenActivation(benchmark::State& state) {
+    const bool warm = state.range(0) == 1;
+    for (auto _ : state) {
+        Game game(540, 960);
+        if (warm) {
+            game.Activate("GameScene");
+            game.Frames(30);
+            game.Activate("TitleScene");
+            game.Frames(30);
+        }
+        state.SetIterationTime(game.Activate("GameScene"));
+    }
+}
+BENCHMARK(BM_GameScreenActivation)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The pages the game screen draws at 540 x 960, found once by showing it.
+const std::set<std::string>& GameScreenPages() {
+    static const std::set<std::string> pages = [] {
+        Game game(540, 960);
+        game.Activate("GameScene");
+        game.Frames(30);
+        return game.target.scene->HeldPages();
+    }();
+    return pages;
+}
+
+void BM_GameScreenSheetsLoad(benchmark::State& state) {
+    const auto& pages = GameScreenPages();
+    state.counters["pages"] = static_cast<double>(pages.size());
+    for (auto _ : state) {
+        Target target(540, 960);
+        platform::SpriteAtlas::ClearCache();
+        auto start = Clock::now();
+        // The indexes, as the renderer reads them for the screen's pictures.
+        for (const char* sheet : {"Images/GameUI_Texture", "Images/Common_Texture", "Images/Item_Texture",
+                                  "Images/Room_Texture1"})
+            benchmark::DoNotOptimize(platform::SpriteAtlas::Load(sheet));
+        platform::PageCache cache(target.renderer);
+        cache.Prefetch(pages);
+        for (const auto& page : pages) benchmark::DoNotOptimize(cache.Texture(page));
+        state.SetIterationTime(Seconds(start));
+    }
+}
+BENCHMARK(BM_GameScreenSheetsLoad)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
