@@ -11,6 +11,8 @@ namespace {
 
 // Written last into the pages pack by the build.
 constexpr const char* kMarker = "/baked/pages.ready";
+// The scene whose pictures come in the first pack (tools/web/stage_packs.py).
+constexpr const char* kTitleScene = "TitleScene";
 
 std::string heldScene;
 bool arrived = false;
@@ -38,6 +40,11 @@ bool PagePack::Hold() {
         return false;
     }
     if (auto next = PicturePreload::TakeRequest(); !next.empty()) {
+        if (next == kTitleScene) {
+            // The title pack carries the title's pages: nothing to wait for, the renderer may go ahead.
+            PicturePreload::RequestScene(next);
+            return false;
+        }
         heldScene = next;
         web_show_loading(1);
     }
