@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run, package and test, when any are missing
-# (librsvg2-bin draws the icon sizes; desktop-file-utils, appstream and dpkg-dev check and make the package).
+# (librsvg2-bin draws the icon sizes; desktop-file-utils, appstream and dpkg-dev check and make the package;
+# clang-14 and libclang-rt-14-dev build the libFuzzer targets).
 # Safe to run again: it installs nothing that is already there.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   fonts-noto-cjk fonttools sox libsox-fmt-all xvfb xauth
   libicu-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit tests and the scenario scripts, then
-# the same under the address and undefined-behaviour sanitizers.
+# the same under the address and undefined-behaviour sanitizers, then the fuzz targets (clang): every kept
+# crash input replayed and a short run of each from its seed corpus (scripts/fuzz.sh runs the long ones).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,5 +13,8 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --preset sanitize -j "$jobs"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz -j "$jobs"
 # The browser version, built and played in headless Chromium (SIXROOMS_SKIP_WEB=1 leaves it out).
 if [ "${SIXROOMS_SKIP_WEB:-0}" != 1 ]; then scripts/test-web.sh; fi

@@ -29,7 +29,9 @@ int ItemBag::Repair() {
     }
     bool full = held == kSlots;
     if (FlagModel::GetFlag(FlagModel::Key::ItemMax) != full) {
-        FlagModel::SetFlag(FlagModel::Key::ItemMax, full);
+        // A damaged flag string may hold the flag more than once, and a clear takes one copy at a time.
+        while (FlagModel::GetFlag(FlagModel::Key::ItemMax) != full)
+            FlagModel::SetFlag(FlagModel::Key::ItemMax, full);
         platform::Log::Warning(std::string("the full-bag flag did not match the bag: it is ") +
                                (full ? "set" : "cleared"));
     }

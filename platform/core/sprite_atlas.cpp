@@ -1,6 +1,9 @@
 #include "platform/core/sprite_atlas.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +21,42 @@ AtlasState& State() {
     return state;
 }
 
+// A whole number of int range under `key` of an object, or `fallback` when the key is absent; anything
+// else is a fault of the index.
+int IntField(const nlohmann::json& object, const char* key, int fallback) {
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if (!it->is_number_integer() || *it < std::numeric_limits<int>::min() ||
+        *it > std::numeric_limits<int>::max())
+        throw std::runtime_error(std::string("\"") + key + "\" is no whole number: " + it->dump());
+    return it->get<int>();
+}
+
+float SizeField(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end()) return 0;
+    if (!it->is_number() || std::abs(it->get<double>()) > std::numeric_limits<float>::max())
+        throw std::runtime_error(std::string("\"") + key + "\" is no size: " + it->dump());
+    return it->get<float>();
+}
+
+SpriteFrame ReadFrame(const nlohmann::json& s) {
+    if (!s.is_object()) throw std::runtime_error("a picture is not an object");
+    SpriteFrame f;
+    f.page = IntField(s, "page", 0);
+    f.x = IntField(s, "x", 0);
+    f.y = IntField(s, "y", 0);
+    f.w = IntField(s, "w", 0);
+    f.h = IntField(s, "h", 0);
+    f.trimX = IntField(s, "trimX", 0);
+    f.trimY = IntField(s, "trimY", 0);
+    f.canvasW = SizeField(s, "canvasW");
+    f.canvasH = SizeField(s, "canvasH");
+    return f;
+}
+
+// The sheet an index file describes, or null (logged) when the file is not a sound index: a value of the
+// wrong kind, or a scale below 1, refuses the whole sheet rather than ending the game.
 std::shared_ptr<SpriteSheet> ReadIndex(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) return nullptr;
@@ -27,24 +66,24 @@ std::shared_ptr<SpriteSheet> ReadIndex(const std::filesystem::path& file) {
         return nullptr;
     }
     auto sheet = std::make_shared<SpriteSheet>();
-    sheet->name = j.value("sheet", "");
-    sheet->scale = j.value("scale", 1);
-    // Held in locals: iterating the temporaries that value() returns would read freed memory.
-    const nlohmann::json pages = j.value("pages", nlohmann::json::array());
-    const nlohmann::json sprites = j.value("sprites", nlohmann::json::object());
-    for (auto& page : pages) sheet->pages.push_back(file.parent_path() / page.get<std::string>());
-    for (auto& [name, s] : sprites.items()) {
-        SpriteFrame f;
-        f.page = s.value("page", 0);
-        f.x = s.value("x", 0);
-        f.y = s.value("y", 0);
-        f.w = s.value("w", 0);
-        f.h = s.value("h", 0);
-        f.trimX = s.value("trimX", 0);
-        f.trimY = s.value("trimY", 0);
-        f.canvasW = s.value("canvasW", 0.f);
-        f.canvasH = s.value("canvasH", 0.f);
-        sheet->sprites[name] = f;
+    try {
+        auto name = j.find("sheet");
+        if (name != j.end()) sheet->name = name->get<std::string>();
+        sheet->scale = IntField(j, "scale", 1);
+        if (sheet->scale < 1) throw std::runtime_error("the scale is below 1");
+        auto pages = j.find("pages");
+        if (pages != j.end()) {
+            if (!pages->is_array()) throw std::runtime_error("\"pages\" is not a list");
+            for (auto& page : *pages) sheet->pages.push_back(file.parent_path() / page.get<std::string>());
+        }
+        auto sprites = j.find("sprites");
+        if (sprites != j.end()) {
+            if (!sprites->is_object()) throw std::runtime_error("\"sprites\" is not an object");
+            for (auto& [name, s] : sprites->items()) sheet->sprites[name] = ReadFrame(s);
+        }
+    } catch (const std::exception& e) {  // nlohmann's type errors too
+        Log::Error("sprite index is malformed: " + file.string() + " (" + e.what() + ")");
+        return nullptr;
     }
     return sheet;
 }

@@ -275,11 +275,12 @@ bool Store::Impl::QueryText(const char* sql, std::string& out, OpenError& err) c
     return true;
 }
 
-// Reads the file without writing to it: it must pass quick_check and carry our marker, or be blank.
+// Reads the file without writing to it: it must pass integrity_check and carry our marker, or be blank.
+// (quick_check does not see keys out of order, and in such a file a write may not read back.)
 bool Store::Impl::Validate(bool& blank, OpenError& err) const {
     std::string check;
-    if (!QueryText("PRAGMA quick_check", check, err)) return false;
-    if (check != "ok") return Reject(SQLITE_CORRUPT, "quick_check failed: " + check, err);
+    if (!QueryText("PRAGMA integrity_check", check, err)) return false;
+    if (check != "ok") return Reject(SQLITE_CORRUPT, "integrity_check failed: " + check, err);
     std::int64_t appId = 0, version = 0, objects = 0;
     if (!QueryInt("PRAGMA application_id", appId, err) || !QueryInt("PRAGMA user_version", version, err) ||
         !QueryInt("SELECT count(*) FROM sqlite_master", objects, err)) {

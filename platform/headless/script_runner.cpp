@@ -39,8 +39,8 @@ void ScriptRunner::Register(const std::string& name, int minArgs, int maxArgs, H
     commands_[name] = Command{minArgs, maxArgs, std::move(handler), std::move(checker)};
 }
 
-int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::ostream& errors) {
-    std::vector<Line> lines;
+bool ScriptRunner::Read(std::istream& script, const std::string& fileName, std::ostream& errors,
+                        std::vector<Line>& lines) const {
     std::string raw;
     int number = 0;
     bool malformed = false;
@@ -66,7 +66,7 @@ int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::os
             continue;
         }
         Args args(words.begin() + static_cast<long>(argStart), words.end());
-        const Command& cmd = commands_[name];
+        const Command& cmd = commands_.at(name);
         int count = static_cast<int>(args.size());
         if (count < cmd.minArgs || (cmd.maxArgs >= 0 && count > cmd.maxArgs)) {
             errors << fileName << ":" << number << ": \"" << name << "\" takes " << cmd.minArgs;
@@ -85,7 +85,17 @@ int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::os
         }
         lines.push_back({number, name, std::move(args), text});
     }
-    if (malformed) return 2;
+    return !malformed;
+}
+
+int ScriptRunner::Check(std::istream& script, const std::string& fileName, std::ostream& errors) const {
+    std::vector<Line> lines;
+    return Read(script, fileName, errors, lines) ? 0 : 2;
+}
+
+int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::ostream& errors) {
+    std::vector<Line> lines;
+    if (!Read(script, fileName, errors, lines)) return 2;
     for (auto& line : lines) {
         CommandResult result;
         std::string thrown = Guarded([&] {

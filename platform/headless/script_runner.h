@@ -37,6 +37,8 @@ public:
 
     // Reads and checks the whole script, then runs it. Messages go to `errors` as FILE:LINE: text.
     int Run(std::istream& script, const std::string& fileName, std::ostream& errors);
+    // Reads and checks the whole script without running any of it: 0 when it is sound, 2 when malformed.
+    int Check(std::istream& script, const std::string& fileName, std::ostream& errors) const;
 
     // Called with the command's name before it runs (the game notes what the commands before it set off).
     std::function<void(const std::string& name)> beforeCommand;
@@ -53,6 +55,9 @@ private:
         Args args;
         std::string text;
     };
+    // Every line with its command found and its arguments checked; false when any line is malformed.
+    bool Read(std::istream& script, const std::string& fileName, std::ostream& errors,
+              std::vector<Line>& lines) const;
     std::map<std::string, Command> commands_;
 };
 

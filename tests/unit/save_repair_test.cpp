@@ -7,6 +7,7 @@
 #include "services/ad_controller.h"
 #include "services/video_script.h"
 #include "state/item_bag.h"
+#include "state/save_repair.h"
 #include "test_support.h"
 
 namespace sixrooms::test {
@@ -125,6 +126,17 @@ TEST_F(SaveRepairTest, UsingAnItemFromADriftedBagKeepsTheCountTrue) {
     EXPECT_TRUE(gm->UseItem(false));
     EXPECT_EQ(Slots(), (std::vector<int>{4, 0, 0, 0, 0, 0}));
     EXPECT_EQ(UserData::GetInt("ItemCount"), 1);
+}
+
+// Found by fuzzing the flag string: with the full-bag flag stored twice, one clear left the other copy
+// set, so a bag with room read as full and every start repaired it again.
+TEST_F(SaveRepairTest, AFullBagFlagStoredTwiceIsClearedWhole) {
+    Bag({3}, 1);
+    UserData::SetFlagModelData("2,2,");
+    FlagModel::Unload();
+    EXPECT_GT(state::SaveRepair::Run(), 0);
+    EXPECT_FALSE(FlagModel::GetFlag(FlagModel::Key::ItemMax));
+    EXPECT_EQ(state::SaveRepair::Run(), 0) << "a repaired save needs no second repair";
 }
 
 }  // namespace

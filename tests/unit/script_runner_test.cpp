@@ -96,6 +96,23 @@ TEST(ScriptNumberTest, ReadsWholeDecimalWordsInsideTheRange) {
     }
 }
 
+TEST_F(ScriptRunnerTest, CheckReadsTheWholeScriptButRunsNothing) {
+    struct Case {
+        const char* script;
+        int rc;
+        const char* errors;
+    };
+    for (auto c : {Case{"step\nthrow\ncount 99\n", 0, ""},
+                   Case{"step\nchecked bad\nnope\n", 2,
+                        "t.txt:2: checked: stoi\nt.txt:3: unknown command \"nope\"\n"}}) {
+        std::istringstream script(c.script);
+        std::ostringstream errors;
+        EXPECT_EQ(runner_.Check(script, "t.txt", errors), c.rc) << c.script;
+        EXPECT_EQ(errors.str(), c.errors) << c.script;
+    }
+    EXPECT_EQ(steps_, 0);
+}
+
 TEST(ScriptNumberTest, LooksWholeIsAboutTheSpellingNotTheRange) {
     for (const char* word : {"0", "-12", "99999999999999999999"}) EXPECT_TRUE(platform::LooksWhole(word)) << word;
     for (const char* word : {"", "-", "1.5", "+3", "12a", "--1"}) EXPECT_FALSE(platform::LooksWhole(word)) << word;

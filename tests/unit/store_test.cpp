@@ -391,6 +391,18 @@ void MakeDamagedPage(const fs::path& file) {
     WriteBytes(file, bytes);
 }
 
+// One key rewritten in place so that the keys are out of order: quick_check passes such a file, yet a
+// write to it may not read back (found by fuzzing the store).
+void MakeKeysOutOfOrder(const fs::path& file) {
+    MakeRealStore(file);
+    std::string bytes = ReadBytes(file);
+    auto at = bytes.find("key.200");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 7, "key.999");
+    WriteBytes(file, bytes);
+    ASSERT_EQ(RawQuery(file, "PRAGMA quick_check"), "ok");
+}
+
 // Ours, but written by a later version of the game with a different table layout.
 void MakeLaterVersion(const fs::path& file) {
     MakeRealStore(file);
@@ -461,6 +473,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenFileTest,
                          ::testing::Values(BrokenCase{"Garbage", MakeGarbage},
                                            BrokenCase{"Truncated", MakeTruncated},
                                            BrokenCase{"DamagedPage", MakeDamagedPage},
+                                           BrokenCase{"KeysOutOfOrder", MakeKeysOutOfOrder},
                                            BrokenCase{"LaterVersion", MakeLaterVersion},
                                            BrokenCase{"ForeignDatabase", MakeForeign},
                                            BrokenCase{"MarkedWithoutTable", MakeMarkedWithoutTable}),

@@ -1,0 +1,37 @@
+// The index of a baked sprite sheet read from arbitrary bytes: it loads or is refused (null, logged),
+// and every picture of a loaded sheet has a usable size.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/sprite_atlas.h"
+#include "tests/fuzz/fuzz_scratch.h"
+
+namespace {
+// A broken promise of the code under test: said on standard error, then a crash the fuzzer keeps.
+void Require(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = (sixrooms::fuzz::QuietLog(), true);
+    (void)quiet;
+    const auto dir = sixrooms::fuzz::FreshScratch("sprite_atlas");
+    sixrooms::fuzz::WriteBytes(dir / "Images" / "Sheet" / "Sheet@1x.json", data, size);
+    platform::SpriteAtlas::SetBakedDir(dir);
+    platform::SpriteAtlas::SetPreferredScale(1);
+    auto sheet = platform::SpriteAtlas::Load("Images/Sheet");
+    if (!sheet) return 0;
+    Require(sheet->scale >= 1, "a loaded sheet has a scale of 1 or more");
+    for (const auto& [name, frame] : sheet->sprites) {
+        Require(sheet->Find(name) == &frame, "every picture is found by its name");
+        auto native = sheet->NativeSize(frame);
+        Require(std::isfinite(native.x) && std::isfinite(native.y), "every picture has a finite size");
+    }
+    platform::SpriteAtlas::Unload("Images/Sheet");
+    return 0;
+}

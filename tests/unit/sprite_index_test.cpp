@@ -1,0 +1,80 @@
+// The baked sheet index read back: a sound one loads, and one with a value of the wrong kind is refused
+// with a log line instead of ending the game (found by fuzzing the index).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/sprite_atlas.h"
+#include "test_support.h"
+
+namespace sixrooms::test {
+namespace {
+namespace fs = std::filesystem;
+using platform::SpriteAtlas;
+
+class SpriteIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Log::SetQuiet(true);
+        dir_ = fs::temp_directory_path() / ("sixrooms-sprite-index-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Images" / "Sheet");
+        SpriteAtlas::SetBakedDir(dir_);
+        SpriteAtlas::SetPreferredScale(1);
+    }
+    void TearDown() override {
+        SpriteAtlas::SetBakedDir(SIXROOMS_BAKED_DIR);
+        fs::remove_all(dir_);
+    }
+    std::shared_ptr<const platform::SpriteSheet> LoadIndex(const std::string& text) {
+        std::ofstream(dir_ / "Images" / "Sheet" / "Sheet@1x.json") << text;
+        SpriteAtlas::ClearCache();
+        return SpriteAtlas::Load("Images/Sheet");
+    }
+    fs::path dir_;
+};
+
+TEST_F(SpriteIndexTest, ASoundIndexLoadsWithItsPictures) {
+    auto sheet = LoadIndex(R"({"sheet": "Sheet", "scale": 2, "pages": ["Sheet@1x_0.png"],
+        "sprites": {"Cat": {"page": 0, "x": 2, "y": 4, "w": 20, "h": 10, "canvasW": 12.5, "canvasH": 6}}})");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->scale, 2);
+    ASSERT_EQ(sheet->pages.size(), 1u);
+    EXPECT_EQ(sheet->pages[0].filename(), "Sheet@1x_0.png");
+    const auto* cat = sheet->Find("Cat");
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->h, 10);
+    EXPECT_EQ(sheet->NativeSize(*cat).x, 12.5f);
+}
+
+TEST_F(SpriteIndexTest, AnIndexWithAValueOfTheWrongKindIsRefused) {
+    for (const char* text : {
+             R"({"scale": 0})",
+             R"({"scale": -3})",
+             R"({"scale": "2"})",
+             R"({"scale": 1e30})",
+             R"({"sheet": 5})",
+             R"({"pages": "Sheet@1x_0.png"})",
+             R"({"pages": [0]})",
+             R"({"sprites": []})",
+             R"({"sprites": {"Cat": 3}})",
+             R"({"sprites": {"Cat": {"x": 1e20}}})",
+             R"({"sprites": {"Cat": {"w": 4294967296}}})",
+             R"({"sprites": {"Cat": {"canvasW": "wide"}}})",
+             R"({"sprites": {"Cat": {"canvasH": 1e300}}})",
+         }) {
+        LogRecorder log;
+        EXPECT_EQ(LoadIndex(text), nullptr) << text;
+        bool said = false;
+        for (const auto& line : log.lines)
+            said = said || line.find("sprite index is malformed") != std::string::npos;
+        EXPECT_TRUE(said) << text;
+    }
+}
+
+}  // namespace
+}  // namespace sixrooms::test
