@@ -359,6 +359,14 @@ std::unique_ptr<Store::Impl> Store::Impl::Open(const std::string& name, bool cre
             impl->Fail(rc, "writing to the store", err);
             return nullptr;
         }
+        // A file whose header misstates its size may pass every check and take the probe, yet read as
+        // malformed once written to: it is read whole once more.
+        std::string check;
+        if (!impl->QueryText("PRAGMA quick_check", check, err)) return nullptr;
+        if (check != "ok") {
+            Reject(SQLITE_CORRUPT, "quick_check failed after a write: " + check, err);
+            return nullptr;
+        }
     }
     return impl;
 }

@@ -495,5 +495,26 @@ TEST_F(StoreTest, RepeatedBreakagesKeepEveryBrokenFile) {
     EXPECT_EQ(names.size(), moved.size());
 }
 
+// The header's change counter and page count scribbled on: every check before the first write passes, yet
+// the file reads as malformed once written to (found by fuzzing the store). It is found by reading it
+// once more after the write probe, when SQLite has rewritten its header; every page after the first is
+// kept as it was.
+TEST_F(StoreTest, AFileThatBreaksOnItsFirstWriteIsMovedAsideAndAFreshStoreStarts) {
+    MakeRealStore(file_);
+    std::string bytes = ReadBytes(file_);
+    bytes[27] = 0;
+    bytes[30] = 0x20;
+    WriteBytes(file_, bytes);
+    auto store = Store::Open(file_);
+    ASSERT_TRUE(store->MovedAside());
+    EXPECT_TRUE(SameBytes(ReadBytes(*store->MovedAside()).substr(4096), bytes.substr(4096)));
+    store->SetInt("fresh", 1);
+    EXPECT_EQ(store->GetInt("fresh"), 1);
+    store.reset();
+    store = Store::Open(file_);
+    EXPECT_FALSE(store->MovedAside());
+    EXPECT_EQ(store->GetInt("fresh"), 1);
+}
+
 }  // namespace
 }  // namespace platform
