@@ -252,7 +252,11 @@ std::string AutoPlayer::NextAction() {
         if (ButtonShown("Hide")) return "tap @Hide\nsettle\n";
         return "tap @OnClickButtonBack\nsettle\n";
     }
-    if (scene == "MovieAdBeforeScene") return "ads reward\ntap @OnClickButtonExtension\nwait 7\nsettle\n";
+    if (scene == "MovieAdBeforeScene") {
+        // A refused video (no ad to show) leaves its popup over the offer: close it, then ask again.
+        if (ButtonShown("Hide")) return "tap @Hide\nsettle\n";
+        return "ads reward\ntap @OnClickButtonExtension\nwait 7\nsettle\n";
+    }
     if (scene == "GameOverScene") return "tap @OnClickButtonContinue\nsettle\n";
     if (scene == "ClearScene" || scene == "MiniGameClearScene") {
         if (ButtonShown("Finish")) return "tap @Finish\nsettle\n";
