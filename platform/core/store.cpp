@@ -168,7 +168,8 @@ fs::path FreeBrokenName(const fs::path& file) {
     base += ".broken-" + LocalStamp();
     for (int n = 0;; ++n) {
         std::string suffix = "-";
-        suffix += std::to_string(n);  // appended, not `"-" + ...`: GCC 12's -Wrestrict misfires on that at -O3
+        suffix +=
+            std::to_string(n);  // appended, not `"-" + ...`: GCC 12's -Wrestrict misfires on that at -O3
         fs::path candidate = n == 0 ? base : WithSuffix(base, suffix.c_str());
         if (!AnyExists(candidate)) return candidate;
     }
@@ -197,8 +198,8 @@ bool MoveAside(const fs::path& file, const std::vector<const char*>& companions,
         if (!Exists(from)) continue;
         fs::rename(from, WithSuffix(target, suffix), ec);
         if (ec) {
-            error = "moved it to " + Quoted(target) + " but cannot rename " + Quoted(from) + ": " +
-                    ec.message();
+            error =
+                "moved it to " + Quoted(target) + " but cannot rename " + Quoted(from) + ": " + ec.message();
             return false;
         }
     }
@@ -314,7 +315,7 @@ bool Store::Impl::Configure(bool inMemory, OpenError& err) const {
 // Preparing also checks the table has the columns we use.
 bool Store::Impl::PrepareAll(OpenError& err) {
     const std::pair<Statement*, const char*> all[] = {
-        {&selectOne, kSelectOne}, {&selectAll, kSelectAll}, {&upsertInt, kUpsertInt},
+        {&selectOne, kSelectOne},   {&selectAll, kSelectAll}, {&upsertInt, kUpsertInt},
         {&upsertText, kUpsertText}, {&deleteOne, kDeleteOne}, {&deleteAll, kDeleteAll},
     };
     for (const auto& [stmt, sql] : all) {
@@ -391,7 +392,11 @@ std::unique_ptr<Store::Impl> Store::Impl::OpenExisting(const fs::path& file,
     const auto companions = PresentCompanions(file);
     OpenError err;
     if (auto impl = Open(Utf8(file), false, err)) return impl;
-    if (!BlamesTheFile(err.code)) return Unsaved(file, err.message);
+    // SQLite reports some malformed schemas as out of memory. When a fresh store in memory opens, memory
+    // is not short and the file is to blame; else every later run would lose its saves the same way.
+    OpenError spare;
+    const bool memoryIsFine = (err.code & 0xff) == SQLITE_NOMEM && Open(":memory:", true, spare) != nullptr;
+    if (!BlamesTheFile(err.code) && !memoryIsFine) return Unsaved(file, err.message);
 
     fs::path target = FreeBrokenName(file);
     std::string moveError;
@@ -461,7 +466,9 @@ std::optional<std::string> Store::GetString(const std::string& key) const {
     return std::move(value->textValue);
 }
 
-bool Store::HasKey(const std::string& key) const { return impl_->Find(key).has_value(); }
+bool Store::HasKey(const std::string& key) const {
+    return impl_->Find(key).has_value();
+}
 
 void Store::SetInt(const std::string& key, int value) {
     sqlite3_stmt* stmt = impl_->upsertInt.get();
@@ -515,7 +522,8 @@ std::int64_t Store::ChangeCount() const {
 
 bool Store::Checkpoint() {
     if (impl_->db.handle == nullptr) return false;
-    int rc = sqlite3_wal_checkpoint_v2(impl_->db.handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    int rc =
+        sqlite3_wal_checkpoint_v2(impl_->db.handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     impl_->LogFailure("checkpointing");
     return false;

@@ -34,8 +34,8 @@ std::string ReadBytes(const fs::path& file) {
     if (actual == expected) return ::testing::AssertionSuccess();
     auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     auto at = mismatch.first - actual.begin();
-    return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
-                                         << ", first difference at byte " << at;
+    return ::testing::AssertionFailure()
+           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at byte " << at;
 }
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
@@ -48,7 +48,9 @@ fs::path WithSuffix(fs::path file, const char* suffix) {
     return file;
 }
 
-std::string Quoted(const fs::path& file) { return "\"" + file.string() + "\""; }
+std::string Quoted(const fs::path& file) {
+    return "\"" + file.string() + "\"";
+}
 
 // Runs statements on the file through a connection of its own, as another process would.
 // keepWal leaves the WAL unmerged on close, like a process that died.
@@ -120,9 +122,11 @@ protected:
 TEST_F(StoreTest, ValuesRoundTripAndSurviveReopening) {
     const std::vector<std::pair<std::string, int>> ints = {
         {"int.min", INT_MIN}, {"int.minus", -1}, {"int.zero", 0}, {"int.max", INT_MAX}};
-    const std::vector<std::pair<std::string, std::string>> texts = {
-        {"text.empty", ""}, {"text.plain", "hello"}, {"text.lines", "one\ntwo\r\n"},
-        {"text.nul", "before\0after"s}, {"text.unicode", "Grüße, 世界 🗝"}};
+    const std::vector<std::pair<std::string, std::string>> texts = {{"text.empty", ""},
+                                                                    {"text.plain", "hello"},
+                                                                    {"text.lines", "one\ntwo\r\n"},
+                                                                    {"text.nul", "before\0after"s},
+                                                                    {"text.unicode", "Grüße, 世界 🗝"}};
     const fs::path nested = dir_ / "a" / "b" / "save.db";
     {
         auto store = Store::Open(nested);
@@ -185,9 +189,10 @@ TEST_F(StoreTest, DeleteKeyAndDeleteAll) {
 }
 
 TEST_F(StoreTest, KeysAreStoredAsGivenAndListedInByteOrder) {
-    std::vector<std::string> keys = {
-        "it's", "say \"hi\"", "x'); DROP TABLE kv; --", "a;b", "%_*", "ключ", "鍵🗝", "", "nul\0key"s,
-        " padded ", "Z", "a"};
+    std::vector<std::string> keys = {"it's",     "say \"hi\"", "x'); DROP TABLE kv; --",
+                                     "a;b",      "%_*",        "ключ",
+                                     "鍵🗝",  "",           "nul\0key"s,
+                                     " padded ", "Z",          "a"};
     {
         auto store = Store::Open(file_);
         for (const auto& key : keys) store->SetString(key, key + "!");
@@ -267,10 +272,26 @@ TEST_F(StoreTest, FailedReadsAndWritesLogOneLineAndReadAbsent) {
         {"GetString", [](Store& s) { return !s.GetString("a"); }},
         {"HasKey", [](Store& s) { return !s.HasKey("a"); }},
         {"All", [](Store& s) { return s.All().empty(); }},
-        {"SetInt", [](Store& s) { s.SetInt("a", 2); return true; }},
-        {"SetString", [](Store& s) { s.SetString("a", "x"); return true; }},
-        {"DeleteKey", [](Store& s) { s.DeleteKey("a"); return true; }},
-        {"DeleteAll", [](Store& s) { s.DeleteAll(); return true; }},
+        {"SetInt",
+         [](Store& s) {
+             s.SetInt("a", 2);
+             return true;
+         }},
+        {"SetString",
+         [](Store& s) {
+             s.SetString("a", "x");
+             return true;
+         }},
+        {"DeleteKey",
+         [](Store& s) {
+             s.DeleteKey("a");
+             return true;
+         }},
+        {"DeleteAll",
+         [](Store& s) {
+             s.DeleteAll();
+             return true;
+         }},
     };
     for (const auto& call : calls) {
         LogCapture log;
@@ -411,19 +432,33 @@ void MakeLaterVersion(const fs::path& file) {
 
 // Someone else's database with a table just like ours, but without our marker.
 void MakeForeign(const fs::path& file) {
-    RawExec(file, "PRAGMA user_version = 1;"
-                  "CREATE TABLE kv(key TEXT PRIMARY KEY, kind INTEGER, ivalue INTEGER, tvalue TEXT);"
-                  "INSERT INTO kv VALUES ('theirs', 0, 1, NULL);");
+    RawExec(file,
+            "PRAGMA user_version = 1;"
+            "CREATE TABLE kv(key TEXT PRIMARY KEY, kind INTEGER, ivalue INTEGER, tvalue TEXT);"
+            "INSERT INTO kv VALUES ('theirs', 0, 1, NULL);");
 }
 
 // Looks like ours but lacks the table; most of it sits in a WAL that must not be merged while checking.
 void MakeMarkedWithoutTable(const fs::path& file) {
-    RawExec(file, "PRAGMA journal_mode = WAL; PRAGMA application_id = 1400394349; PRAGMA user_version = 1;"
-                  "CREATE TABLE other(x); INSERT INTO other VALUES ('kept');", true);
+    RawExec(file,
+            "PRAGMA journal_mode = WAL; PRAGMA application_id = 1400394349; PRAGMA user_version = 1;"
+            "CREATE TABLE other(x); INSERT INTO other VALUES ('kept');",
+            true);
     ASSERT_GT(fs::file_size(WithSuffix(file, "-wal")), 0u);
 }
 
-void PrintTo(const BrokenCase& brokenCase, std::ostream* out) { *out << brokenCase.name; }
+// A schema SQLite reports as out of memory on every open (found by fuzzing the store): it used to be
+// left in place, so every run of the game lost its saves.
+void MakeSchemaReadingAsOutOfMemory(const fs::path& file) {
+    fs::copy_file(fs::path(SIXROOMS_FIXTURE_DIR) / ".." / "fuzz" / "regressions" / "store" /
+                      "schema_reads_as_out_of_memory.db",
+                  file);
+    ASSERT_EQ(RawQuery(file, "PRAGMA integrity_check"), "<error>");
+}
+
+void PrintTo(const BrokenCase& brokenCase, std::ostream* out) {
+    *out << brokenCase.name;
+}
 
 class BrokenFileTest : public StoreTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -469,15 +504,16 @@ TEST_P(BrokenFileTest, IsMovedAsideByteForByteAndAFreshStoreStarts) {
     EXPECT_EQ(present, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenFileTest,
-                         ::testing::Values(BrokenCase{"Garbage", MakeGarbage},
-                                           BrokenCase{"Truncated", MakeTruncated},
-                                           BrokenCase{"DamagedPage", MakeDamagedPage},
-                                           BrokenCase{"KeysOutOfOrder", MakeKeysOutOfOrder},
-                                           BrokenCase{"LaterVersion", MakeLaterVersion},
-                                           BrokenCase{"ForeignDatabase", MakeForeign},
-                                           BrokenCase{"MarkedWithoutTable", MakeMarkedWithoutTable}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenFileTest,
+    ::testing::Values(BrokenCase{"Garbage", MakeGarbage}, BrokenCase{"Truncated", MakeTruncated},
+                      BrokenCase{"DamagedPage", MakeDamagedPage},
+                      BrokenCase{"KeysOutOfOrder", MakeKeysOutOfOrder},
+                      BrokenCase{"LaterVersion", MakeLaterVersion},
+                      BrokenCase{"ForeignDatabase", MakeForeign},
+                      BrokenCase{"MarkedWithoutTable", MakeMarkedWithoutTable},
+                      BrokenCase{"SchemaReadingAsOutOfMemory", MakeSchemaReadingAsOutOfMemory}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, RepeatedBreakagesKeepEveryBrokenFile) {
     std::vector<std::pair<fs::path, std::string>> moved;
