@@ -125,13 +125,22 @@ struct Game {
     std::unique_ptr<platform::Store> store;
 };
 
+// The game screen as played (the first visit's how-to-play popup dismissed), and with that popup up.
 void BM_GameScreenFrame1080x1920(benchmark::State& state) {
-    static Game* game = [] {
-        auto* g = new Game(1080, 1920);
-        g->Activate("GameScene");
-        g->Frames(60);
-        return g;
-    }();
+    const bool popup = state.range(0) == 1;
+    // Each repetition calls this again: the game is set up once per case.
+    static std::unique_ptr<Game> game;
+    static int setUpFor = -1;
+    if (setUpFor != state.range(0)) {
+        game.reset();
+        game = std::make_unique<Game>(1080, 1920);
+        // The title's activation asks for the how-to-play popup again; a player who has seen it does not.
+        if (!popup) UserData::SetInt("TutorialFinish", 1);
+        game->Activate("GameScene");
+        game->Frames(60);
+        setUpFor = static_cast<int>(state.range(0));
+    }
+    if (popup != UserData::showPopup) state.SkipWithError("the popup is not as this case wants it");
     for (auto _ : state) {
         platform::Engine::Get().Tick(1.f / 60);
         auto start = Clock::now();
@@ -141,6 +150,9 @@ void BM_GameScreenFrame1080x1920(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameScreenFrame1080x1920)
+    ->ArgName("popup")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(300)

@@ -52,6 +52,20 @@ SpriteFrame ReadFrame(const nlohmann::json& s) {
     f.trimY = IntField(s, "trimY", 0);
     f.canvasW = SizeField(s, "canvasW");
     f.canvasH = SizeField(s, "canvasH");
+    if (auto cover = s.find("cover"); cover != s.end()) {
+        if (!cover->is_array() || cover->size() != 4)
+            throw std::runtime_error("\"cover\" is not [x, y, w, h]");
+        std::vector<int> v;
+        for (auto& n : *cover) {
+            if (!n.is_number_integer())
+                throw std::runtime_error("\"cover\" holds no whole number: " + n.dump());
+            v.push_back(n.get<int>());
+        }
+        // A cover reaching outside its picture would hide what shows: the index is not to be trusted.
+        if (v[0] < 0 || v[1] < 0 || v[2] < 1 || v[3] < 1 || v[0] > f.w - v[2] || v[1] > f.h - v[3])
+            throw std::runtime_error("\"cover\" lies outside its picture: " + cover->dump());
+        f.coverX = v[0], f.coverY = v[1], f.coverW = v[2], f.coverH = v[3];
+    }
     return f;
 }
 
@@ -97,7 +111,8 @@ const SpriteFrame* SpriteSheet::Find(const std::string& sprite) const {
 Vec2 SpriteSheet::NativeSize(const SpriteFrame& frame) const {
     // The picture's own size is its drawing canvas; the trimmed part sits inside it.
     if (frame.canvasW > 0 && frame.canvasH > 0) return {frame.canvasW, frame.canvasH};
-    return {static_cast<float>(frame.w) / static_cast<float>(scale), static_cast<float>(frame.h) / static_cast<float>(scale)};
+    return {static_cast<float>(frame.w) / static_cast<float>(scale),
+            static_cast<float>(frame.h) / static_cast<float>(scale)};
 }
 
 void SpriteAtlas::SetBakedDir(std::filesystem::path dir) {
@@ -105,7 +120,9 @@ void SpriteAtlas::SetBakedDir(std::filesystem::path dir) {
     State().cache.clear();
 }
 
-const std::filesystem::path& SpriteAtlas::BakedDir() { return State().bakedDir; }
+const std::filesystem::path& SpriteAtlas::BakedDir() {
+    return State().bakedDir;
+}
 
 void SpriteAtlas::SetPreferredScale(int scale) {
     if (scale < 1) scale = 1;
@@ -114,7 +131,9 @@ void SpriteAtlas::SetPreferredScale(int scale) {
     State().cache.clear();
 }
 
-int SpriteAtlas::PreferredScale() { return State().preferredScale; }
+int SpriteAtlas::PreferredScale() {
+    return State().preferredScale;
+}
 
 std::shared_ptr<const SpriteSheet> SpriteAtlas::Load(const std::string& sheetPath) {
     auto& s = State();
@@ -133,7 +152,9 @@ std::shared_ptr<const SpriteSheet> SpriteAtlas::Load(const std::string& sheetPat
     return chosen;
 }
 
-void SpriteAtlas::ClearCache() { State().cache.clear(); }
+void SpriteAtlas::ClearCache() {
+    State().cache.clear();
+}
 
 namespace {
 struct UnloadListeners {

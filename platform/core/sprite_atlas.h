@@ -19,6 +19,8 @@ struct SpriteFrame {
     int x = 0, y = 0, w = 0, h = 0;  // rectangle on the page
     int trimX = 0, trimY = 0;        // top-left of the trimmed picture on its canvas
     float canvasW = 0, canvasH = 0;  // the drawing canvas, in design units
+    // The largest fully opaque part, relative to (x, y); coverW = 0 when none was baked.
+    int coverX = 0, coverY = 0, coverW = 0, coverH = 0;
 };
 
 class SpriteSheet {

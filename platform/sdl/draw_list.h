@@ -16,6 +16,7 @@ struct DrawOp {
     double angle = 0;  // clockwise degrees about `centre` (relative to dst's corner)
     SDL_FPoint centre{};
     SDL_Color color{};  // tint and alpha, or the fill colour
+    SDL_Rect cover{};   // screen pixels it paints fully opaque (w 0 when none): nothing under them shows
     bool operator==(const DrawOp& o) const;
 };
 
@@ -36,6 +37,18 @@ SDL_Rect OpBounds(const DrawOp& op);
 // `changed` (when given) receives the names of those items.
 std::vector<SDL_Rect> Damage(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after,
                              const SDL_Rect& screen, std::vector<std::string>* changed = nullptr);
+
+// One copy of an op, clipped to `clip`; `copy` when every pixel there is opaque and untinted, so it
+// needs no blending. An op of null is the background fill under everything.
+struct DrawStep {
+    const DrawOp* op = nullptr;
+    SDL_Rect clip{};
+    bool copy = false;
+};
+
+// What to draw, in order, to repaint `area`: each op only where no opaque cover drawn after it hides
+// it, the background only where nothing covers it.
+std::vector<DrawStep> PlanArea(const std::vector<DrawItem>& items, const SDL_Rect& area);
 
 // Folds overlapping rectangles together, and everything into one box when there are more than
 // `maxRects` left or the box would cost little more than the parts.

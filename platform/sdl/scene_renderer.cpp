@@ -203,17 +203,19 @@ const std::vector<SDL_Rect>& SceneRenderer::Compose(Engine& engine) {
     changed_.clear();
     damage_ = full_ ? std::vector<SDL_Rect>{screen} : MergeRects(Damage(last_, items, screen, &changed_));
     full_ = false;
-    for (const SDL_Rect& area : damage_) {
-        SDL_RenderSetClipRect(renderer_, &area);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        // The letterbox and what no picture covers: the palette's outline tone.
-        SDL_SetRenderDrawColor(renderer_, 0x4a, 0x35, 0x50, 255);
-        SDL_RenderFillRect(renderer_, &area);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        for (const DrawItem& item : items)
-            if (SDL_HasIntersection(&item.bounds, &area))
-                for (const DrawOp& op : item.ops) Play(op);
-    }
+    for (const SDL_Rect& area : damage_)
+        for (const DrawStep& step : PlanArea(items, area)) {
+            SDL_RenderSetClipRect(renderer_, &step.clip);
+            if (step.op) {
+                Play(*step.op, step.copy);
+                continue;
+            }
+            // The letterbox and what no picture covers: the palette's outline tone.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0x4a, 0x35, 0x50, 255);
+            SDL_RenderFillRect(renderer_, &step.clip);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
     SDL_RenderSetClipRect(renderer_, nullptr);
     last_ = std::move(items);
     texts_.EndFrame();
@@ -221,7 +223,7 @@ const std::vector<SDL_Rect>& SceneRenderer::Compose(Engine& engine) {
     return damage_;
 }
 
-void SceneRenderer::Play(const DrawOp& op) {
+void SceneRenderer::Play(const DrawOp& op, bool copy) {
     if (!op.texture) {
         SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
         SDL_RenderFillRectF(renderer_, &op.dst);
@@ -229,17 +231,35 @@ void SceneRenderer::Play(const DrawOp& op) {
     }
     SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
     SDL_SetTextureAlphaMod(op.texture, op.color.a);
+    // Opaque pixels blended give what a plain copy gives, at several times the cost.
+    if (copy) SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
     if (op.angle == 0) {
         SDL_RenderCopyF(renderer_, op.texture, &op.src, &op.dst);
     } else {
         SDL_RenderCopyExF(renderer_, op.texture, &op.src, &op.dst, op.angle, &op.centre, SDL_FLIP_NONE);
     }
+    if (copy) SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Rect SceneRenderer::CoverOnScreen(const SpriteFrame& frame, const SDL_FRect& dst) {
+    if (frame.coverW <= 0 || frame.w <= 0 || frame.h <= 0) return {};
+    const float sx = dst.w / static_cast<float>(frame.w), sy = dst.h / static_cast<float>(frame.h);
+    // Filtering mixes in neighbours up to a source pixel away: stay that far inside, and a pixel more.
+    const float inset = std::ceil(std::max(sx, sy)) + 1;
+    const int x0 = static_cast<int>(std::ceil(dst.x + static_cast<float>(frame.coverX) * sx + inset));
+    const int y0 = static_cast<int>(std::ceil(dst.y + static_cast<float>(frame.coverY) * sy + inset));
+    const int x1 =
+        static_cast<int>(std::floor(dst.x + static_cast<float>(frame.coverX + frame.coverW) * sx - inset));
+    const int y1 =
+        static_cast<int>(std::floor(dst.y + static_cast<float>(frame.coverY + frame.coverH) * sy - inset));
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 SDL_Texture* SceneRenderer::Scaled(SDL_Texture* page, const SDL_Rect& src, int w, int h) {
     std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(page)) + "|" + std::to_string(src.x) +
-                      "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," + std::to_string(src.h) +
-                      "|" + std::to_string(w) + "x" + std::to_string(h);
+                      "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," +
+                      std::to_string(src.h) + "|" + std::to_string(w) + "x" + std::to_string(h);
     if (SDL_Texture** found = scaled_.Find(key)) return *found;
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) return nullptr;
@@ -256,13 +276,23 @@ SDL_Texture* SceneRenderer::Scaled(SDL_Texture* page, const SDL_Rect& src, int w
     return tex;
 }
 
-void SceneRenderer::PictureOps(const Node& node, const SDL_FRect& rect, float angle, std::vector<DrawOp>& ops) {
+void SceneRenderer::PictureOps(const Node& node, const SDL_FRect& rect, float angle,
+                               std::vector<DrawOp>& ops) {
     const Picture& pic = *node.picture;
     if (Byte(pic.color.a) == 0) return;
     SDL_Color color{Byte(pic.color.r), Byte(pic.color.g), Byte(pic.color.b), Byte(pic.color.a)};
     if (pic.sprite.empty()) {
         if (!pic.fill) return;
-        ops.push_back(DrawOp{nullptr, {}, rect, 0, {}, color});
+        DrawOp fill{nullptr, {}, rect, 0, {}, color};
+        if (color.a == 255) {
+            // Renderers round a fill's edges their own ways (the software one truncates): a pixel in.
+            const int x0 = static_cast<int>(std::ceil(rect.x)) + 1,
+                      y0 = static_cast<int>(std::ceil(rect.y)) + 1;
+            const int x1 = static_cast<int>(std::floor(rect.x + rect.w)) - 1;
+            const int y1 = static_cast<int>(std::floor(rect.y + rect.h)) - 1;
+            if (x1 > x0 && y1 > y0) fill.cover = {x0, y0, x1 - x0, y1 - y0};
+        }
+        ops.push_back(fill);
         return;
     }
     NotePicture(pic);
@@ -302,7 +332,9 @@ void SceneRenderer::PictureOps(const Node& node, const SDL_FRect& rect, float an
         dst = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
                static_cast<float>(at.h)};
     }
-    ops.push_back(DrawOp{tex, src, dst, angle, centre, color});
+    DrawOp op{tex, src, dst, angle, centre, color};
+    if (angle == 0 && color.a == 255) op.cover = CoverOnScreen(*frame, dst);
+    ops.push_back(op);
 }
 
 SceneRenderer::TextLines& SceneRenderer::Lines(const TextLabel& label, int pixelSize, float width) {

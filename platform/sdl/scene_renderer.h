@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/picture_preload.h"
 #include "platform/core/recent_cache.h"
+#include "platform/core/sprite_atlas.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/page_cache.h"
 
@@ -60,7 +61,10 @@ private:
     std::vector<DrawItem> Collect(Engine& engine);
     void PictureOps(const Node& node, const SDL_FRect& rect, float angle, std::vector<DrawOp>& ops);
     void TextOps(const Node& node, const SDL_FRect& rect, float scale, std::vector<DrawOp>& ops);
-    void Play(const DrawOp& op);
+    // Draws one op; `copy` copies its pixels without blending (they are all opaque there).
+    void Play(const DrawOp& op, bool copy);
+    // Where a picture drawn at `dst` is sure to paint opaque pixels (empty when nowhere is).
+    static SDL_Rect CoverOnScreen(const SpriteFrame& frame, const SDL_FRect& dst);
     // The software renderer samples a scaled copy differently when it is clipped; it copies a picture
     // scaled once to its drawn size instead, which clips exactly (and costs a plain copy per frame).
     SDL_Texture* Scaled(SDL_Texture* page, const SDL_Rect& src, int w, int h);

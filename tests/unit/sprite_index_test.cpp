@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,7 +41,8 @@ protected:
 
 TEST_F(SpriteIndexTest, ASoundIndexLoadsWithItsPictures) {
     auto sheet = LoadIndex(R"({"sheet": "Sheet", "scale": 2, "pages": ["Sheet@1x_0.png"],
-        "sprites": {"Cat": {"page": 0, "x": 2, "y": 4, "w": 20, "h": 10, "canvasW": 12.5, "canvasH": 6}}})");
+        "sprites": {"Cat": {"page": 0, "x": 2, "y": 4, "w": 20, "h": 10, "canvasW": 12.5, "canvasH": 6,
+        "cover": [1, 2, 19, 8]}}})");
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->scale, 2);
     ASSERT_EQ(sheet->pages.size(), 1u);
@@ -49,6 +51,7 @@ TEST_F(SpriteIndexTest, ASoundIndexLoadsWithItsPictures) {
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(cat->h, 10);
     EXPECT_EQ(sheet->NativeSize(*cat).x, 12.5f);
+    EXPECT_EQ((std::array{cat->coverX, cat->coverY, cat->coverW, cat->coverH}), (std::array{1, 2, 19, 8}));
 }
 
 TEST_F(SpriteIndexTest, AnIndexWithAValueOfTheWrongKindIsRefused) {
@@ -66,6 +69,15 @@ TEST_F(SpriteIndexTest, AnIndexWithAValueOfTheWrongKindIsRefused) {
              R"({"sprites": {"Cat": {"w": 4294967296}}})",
              R"({"sprites": {"Cat": {"canvasW": "wide"}}})",
              R"({"sprites": {"Cat": {"canvasH": 1e300}}})",
+             // A cover must be four whole numbers inside the picture's own rectangle.
+             R"({"sprites": {"Cat": {"w": 8, "h": 8, "cover": [0, 0, 8]}}})",
+             R"({"sprites": {"Cat": {"w": 8, "h": 8, "cover": {"x": 0}}}})",
+             R"({"sprites": {"Cat": {"w": 8, "h": 8, "cover": [0, 0, 8.5, 8]}}})",
+             R"({"sprites": {"Cat": {"w": 8, "h": 8, "cover": [1, 0, 8, 8]}}})",
+             R"({"sprites": {"Cat": {"w": 8, "h": 8, "cover": [0, 0, 8, 9]}}})",
+             R"({"sprites": {"Cat": {"w": 8, "h": 8, "cover": [-1, 0, 4, 4]}}})",
+             R"({"sprites": {"Cat": {"w": 8, "h": 8, "cover": [0, 0, 0, 4]}}})",
+             R"({"sprites": {"Cat": {"w": 8, "h": 8, "cover": [2147483647, 0, 1, 1]}}})",
          }) {
         LogRecorder log;
         EXPECT_EQ(LoadIndex(text), nullptr) << text;

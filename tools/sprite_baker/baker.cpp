@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
+// The fewest pixels an opaque cover must hold to be written to the index.
+constexpr long long kSmallestCover = 32 * 32;
+
 // Canvas sizes are whole numbers nearly always; write them without a fraction then.
 Json DesignUnits(double v) {
     if (v == std::floor(v) && std::abs(v) < 1e9) return static_cast<long long>(v);
@@ -97,9 +100,10 @@ std::vector<std::string> Bake(const BakeOptions& o) {
     std::vector<std::pair<fs::path, std::string>> indexes;
     for (int scale : scales) {
         std::vector<Trimmed> trimmed;
-        std::vector<Rect> cells;
+        std::vector<Rect> cells, covers;
         for (const auto& svg : svgs) {
             trimmed.push_back(Trim(svg->Render(scale)));
+            covers.push_back(OpaqueCover(trimmed.back().image));
             BleedIntoTransparent(trimmed.back().image);
             cells.push_back(
                 {0, 0, trimmed.back().rect.w + 2 * o.padding, trimmed.back().rect.h + 2 * o.padding});
@@ -141,6 +145,10 @@ std::vector<std::string> Bake(const BakeOptions& o) {
                                                   {"trimY", trim.y},
                                                   {"canvasW", DesignUnits(svgs[i]->Canvas().w)},
                                                   {"canvasH", DesignUnits(svgs[i]->Canvas().h)}};
+            // Only a cover large enough to spare the game some drawing is worth its bytes.
+            const Rect& cover = covers[i];
+            if (static_cast<long long>(cover.w) * cover.h >= kSmallestCover)
+                index["sprites"][pictures[i].name]["cover"] = {cover.x, cover.y, cover.w, cover.h};
         }
         indexes.emplace_back(o.outDir / IndexFileName(o.name, scale), index.dump(2) + "\n");
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -136,6 +137,33 @@ Trimmed Trim(const Image& picture) {
     for (int y = 0; y < out.rect.h; ++y)
         for (int x = 0; x < out.rect.w; ++x) out.image.at(x, y) = picture.at(left + x, top + y);
     return out;
+}
+
+Rect OpaqueCover(const Image& picture) {
+    // Row by row, the height of the opaque run ending at each column; the largest rectangle under that
+    // histogram (a stack of rising bars) is the largest ending on this row.
+    Rect best;
+    std::vector<int> height(static_cast<std::size_t>(picture.w) + 1, 0);
+    std::vector<int> stack;
+    for (int y = 0; y < picture.h; ++y) {
+        for (int x = 0; x < picture.w; ++x) {
+            auto& h = height[static_cast<std::size_t>(x)];
+            h = picture.at(x, y).a == 255 ? h + 1 : 0;
+        }
+        stack.clear();
+        for (int x = 0; x <= picture.w; ++x) {
+            const int h = height[static_cast<std::size_t>(x)];  // the sentinel column is always 0
+            while (!stack.empty() && height[static_cast<std::size_t>(stack.back())] >= h) {
+                const int top = height[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (static_cast<long long>(top) * (x - left) > static_cast<long long>(best.w) * best.h)
+                    best = {left, y - top + 1, x - left, top};
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
 }
 
 void BleedIntoTransparent(Image& picture) {

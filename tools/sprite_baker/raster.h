@@ -41,6 +41,10 @@ struct Trimmed {
 // Cuts the transparent border off a picture.
 Trimmed Trim(const Image& picture);
 
+// The largest rectangle of fully opaque pixels in a picture (w or h 0 when there is none). The game
+// draws nothing that such a rectangle hides, and copies the rectangle without blending.
+Rect OpaqueCover(const Image& picture);
+
 // Gives fully transparent pixels next to visible ones the colour of those neighbours (alpha stays 0),
 // so that filtering across a picture's edge does not pull in black.
 void BleedIntoTransparent(Image& picture);
