@@ -83,10 +83,12 @@ std::set<std::string> SceneRenderer::PagesOf(const std::set<PicturePreload::Pict
     return pages;
 }
 
+std::set<std::string> SceneRenderer::ScenePages(const std::string& scene) {
+    return PagesOf(PicturePreload::PicturesIn(Engine::Get().ResourceDir() / "Scenes" / (scene + ".json")));
+}
+
 void SceneRenderer::DecodeAhead(const std::string& scene) {
-    if (scene.empty()) return;
-    auto file = Engine::Get().ResourceDir() / "Scenes" / (scene + ".json");
-    PageCache::DecodeEarly(PagesOf(PicturePreload::PicturesIn(file)));
+    if (!scene.empty()) PageCache::DecodeEarly(ScenePages(scene));
 }
 
 std::set<PicturePreload::PictureName> SceneRenderer::PicturesOfScene(const std::string& scene) {

@@ -41,6 +41,8 @@ public:
     const std::vector<std::string>& Changed() const { return changed_; }
     // Starts decoding the pages `scene` names before any renderer exists (at the scale preferred now).
     static void DecodeAhead(const std::string& scene);
+    // The page files the pictures in the file of `scene` lie on (at the scale preferred now).
+    static std::set<std::string> ScenePages(const std::string& scene);
     // The font file used for labels (a Japanese-capable one), or empty when none was found.
     static std::filesystem::path FontFile();
     // How many rendered labels are kept for reuse beyond those on the screen.

@@ -18,6 +18,7 @@
 #include "platform/core/system.h"
 #include "platform/core/tap_reach.h"
 #include "platform/sdl/frame_loop.h"
+#include "platform/sdl/pointer_events.h"
 #include "platform/sdl/window_size.h"
 
 namespace platform {
@@ -196,41 +197,27 @@ void WindowDevice::UpdateCursor() {
 
 void WindowDevice::PumpEvents() {
     auto& engine = Engine::Get();
-    int w = 0, h = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_GetWindowSize(window_, &ww, &wh);
-    // Mouse positions are in window points; the renderer may have more pixels (high DPI).
-    float sx = ww > 0 ? static_cast<float>(w) / ww : 1, sy = wh > 0 ? static_cast<float>(h) / wh : 1;
+    PointerSpace space;
+    SDL_GetRendererOutputSize(renderer_, &space.outputW, &space.outputH);
+    SDL_GetWindowSize(window_, &space.windowW, &space.windowH);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: closed_ = true; break;
             case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
             case SDL_KEYDOWN: HandleKey(e.key); break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                engine.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
-                                     e.button.x * sx, e.button.y * sy});
+            default:
+                if (auto pointer = PointerFromEvent(e, space)) {
+                    if (pointer->touch) {
+                        usingMouse_ = false;
+                    } else if (pointer->input.action == PointerAction::Move) {
+                        usingMouse_ = mouseInWindow_ = true;
+                        mouseX_ = pointer->input.x;
+                        mouseY_ = pointer->input.y;
+                    }
+                    engine.QueuePointer(pointer->input);
+                }
                 break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                usingMouse_ = mouseInWindow_ = true;
-                mouseX_ = e.motion.x * sx;
-                mouseY_ = e.motion.y * sy;
-                engine.QueuePointer({PointerAction::Move, mouseX_, mouseY_});
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                usingMouse_ = false;
-                PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down
-                                       : e.type == SDL_FINGERUP ? PointerAction::Up
-                                                                : PointerAction::Move;
-                engine.QueuePointer({action, e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)});
-                break;
-            }
-            default: break;
         }
     }
     UpdateCursor();

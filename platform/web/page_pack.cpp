@@ -1,54 +1,52 @@
 #include "platform/web/page_pack.h"
 
-#include <emscripten.h>
-
 #include <filesystem>
+#include <set>
 
 #include "platform/core/picture_preload.h"
+#include "platform/core/sprite_atlas.h"
+#include "platform/sdl/scene_renderer.h"
 
 namespace platform::web {
 namespace {
 
 // Written last into the pages pack by the build.
-constexpr const char* kMarker = "/baked/pages.ready";
-// The scene whose pictures come in the first pack (tools/web/stage_packs.py).
-constexpr const char* kTitleScene = "TitleScene";
+constexpr const char* kMarker = "pages.ready";
 
+// The baked folder the marker was found in (the pack does not leave once it is in).
+std::filesystem::path arrivedIn;
+// The screen whose fade waits, and those of its pages not seen on disk yet.
 std::string heldScene;
-bool arrived = false;
+std::set<std::string> awaited;
 
-// clang-format off
-EM_JS(void, web_show_loading, (int loading), {
-    document.body.classList.toggle('loading', !!loading);
-});
-// clang-format on
+bool OnDisk(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
 
 }  // namespace
 
 bool PagePack::Arrived() {
-    if (!arrived) arrived = std::filesystem::exists(kMarker);
-    return arrived;
+    const auto& baked = SpriteAtlas::BakedDir();
+    if (arrivedIn != baked && OnDisk((baked / kMarker).string())) arrivedIn = baked;
+    return !arrivedIn.empty() && arrivedIn == baked;
 }
 
 bool PagePack::Hold() {
-    if (Arrived()) {
-        if (!heldScene.empty()) {
-            PicturePreload::RequestScene(heldScene);  // the renderer decodes it ahead as usual
-            heldScene.clear();
-            web_show_loading(0);
+    if (!Arrived()) {
+        if (auto next = PicturePreload::TakeRequest(); !next.empty()) {
+            heldScene = next;
+            awaited = SceneRenderer::ScenePages(next);
         }
-        return false;
+        std::erase_if(awaited, OnDisk);
+        if (!awaited.empty()) return true;
     }
-    if (auto next = PicturePreload::TakeRequest(); !next.empty()) {
-        if (next == kTitleScene) {
-            // The title pack carries the title's pages: nothing to wait for, the renderer may go ahead.
-            PicturePreload::RequestScene(next);
-            return false;
-        }
-        heldScene = next;
-        web_show_loading(1);
+    awaited.clear();
+    if (!heldScene.empty()) {
+        PicturePreload::RequestScene(heldScene);  // the renderer decodes it ahead as usual
+        heldScene.clear();
     }
-    return !heldScene.empty();
+    return false;
 }
 
 }  // namespace platform::web

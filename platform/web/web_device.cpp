@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/sprite_atlas.h"
 #include "platform/core/system.h"
+#include "platform/sdl/pointer_events.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ EM_JS(void, web_write_clipboard, (const char* text), {
     };
     if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(value).catch(fallback);
     else fallback();
+});
+// clang-format on
+
+// The page says it is loading while the game is held for pictures still on their way.
+// clang-format off
+EM_JS(void, web_show_loading, (int loading), {
+    document.body.classList.toggle('loading', !!loading);
 });
 // clang-format on
 
@@ -139,45 +147,21 @@ void WebDevice::UpdateViewport() {
 
 void WebDevice::PumpEvents() {
     auto& engine = Engine::Get();
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
     // Mouse positions are in CSS pixels; the canvas has the screen's density more.
-    float sx = ww > 0 ? static_cast<float>(outputW_) / ww : 1,
-          sy = wh > 0 ? static_cast<float>(outputH_) / wh : 1;
+    PointerSpace space{outputW_, outputH_, 0, 0};
+    SDL_GetWindowSize(window_, &space.windowW, &space.windowH);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                engine.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
-                                     e.button.x * sx, e.button.y * sy});
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                engine.QueuePointer({PointerAction::Move, e.motion.x * sx, e.motion.y * sy});
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down
-                                       : e.type == SDL_FINGERUP ? PointerAction::Up
-                                                                : PointerAction::Move;
-                engine.QueuePointer({action, e.tfinger.x * static_cast<float>(outputW_),
-                                     e.tfinger.y * static_cast<float>(outputH_)});
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    while (SDL_PollEvent(&e))
+        if (auto pointer = PointerFromEvent(e, space)) engine.QueuePointer(pointer->input);
 }
 
 void WebDevice::RunFrame(float dt) {
     UpdateViewport();
     PumpEvents();
     if (!System::Paused() && !holding_) Engine::Get().Tick(dt);
-    holding_ = hold_ && hold_();
+    bool holding = hold_ && hold_();
+    if (holding != holding_) web_show_loading(holding ? 1 : 0);
+    holding_ = holding;
     AudioDevice::Get().Update();
     scene_->Draw(Engine::Get());
     SDL_RenderPresent(renderer_);

@@ -23,7 +23,8 @@ public:
 
     // One frame of `dt` seconds: events, the engine's frame unless paused or held, drawing.
     void RunFrame(float dt);
-    // Asked after each engine frame, before drawing: true holds the engine still from the next frame on.
+    // Asked after each engine frame, before drawing: true holds the engine still from the next frame on,
+    // and the page says it is loading until the hold ends.
     void SetHold(std::function<bool()> hold) { hold_ = std::move(hold); }
     std::string Screenshot(const std::string& file);
 

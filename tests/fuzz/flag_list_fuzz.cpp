@@ -2,8 +2,6 @@
 // and the start-up repair leaves a string that needs no further repair.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/core/store.h"
@@ -23,13 +21,7 @@ std::string ReadSaved() {
 void WriteSaved(const std::string& text) {
     saved = text;
 }
-
-// A broken promise of the code under test: said on standard error, then a crash the fuzzer keeps.
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
+using sixrooms::fuzz::Require;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

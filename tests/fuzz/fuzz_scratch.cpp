@@ -25,6 +25,15 @@ fs::path FreshScratch(const char* target) {
     return root;
 }
 
+fs::path ScratchWithInput(const char* target, const fs::path& relative, const std::uint8_t* data,
+                          std::size_t size) {
+    static const bool quiet = (QuietLog(), true);
+    (void)quiet;
+    fs::path dir = FreshScratch(target);
+    WriteBytes(dir / relative, data, size);
+    return dir;
+}
+
 void WriteBytes(const fs::path& file, const std::uint8_t* data, std::size_t size) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -39,6 +48,12 @@ void WriteBytes(const fs::path& file, const std::uint8_t* data, std::size_t size
 
 void QuietLog() {
     platform::Log::SetQuiet(std::getenv("SIXROOMS_FUZZ_LOG") == nullptr);
+}
+
+void Require(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
 }
 
 }  // namespace sixrooms::fuzz

@@ -2,26 +2,15 @@
 // and every picture of a loaded sheet has a usable size.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/core/sprite_atlas.h"
 #include "tests/fuzz/fuzz_scratch.h"
 
-namespace {
-// A broken promise of the code under test: said on standard error, then a crash the fuzzer keeps.
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-}  // namespace
+using sixrooms::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (sixrooms::fuzz::QuietLog(), true);
-    (void)quiet;
-    const auto dir = sixrooms::fuzz::FreshScratch("sprite_atlas");
-    sixrooms::fuzz::WriteBytes(dir / "Images" / "Sheet" / "Sheet@1x.json", data, size);
+    const auto dir =
+        sixrooms::fuzz::ScratchWithInput("sprite_atlas", "Images/Sheet/Sheet@1x.json", data, size);
     platform::SpriteAtlas::SetBakedDir(dir);
     platform::SpriteAtlas::SetPreferredScale(1);
     auto sheet = platform::SpriteAtlas::Load("Images/Sheet");

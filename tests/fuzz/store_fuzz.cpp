@@ -1,8 +1,6 @@
 // Opening the save from arbitrary bytes, as start-up does: the store opens (moving a broken file aside),
 // the repair runs, a write reads back, and the file opens again holding it.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "frame/startup.h"
@@ -10,21 +8,11 @@
 #include "state/user_data.h"
 #include "tests/fuzz/fuzz_scratch.h"
 
-namespace {
-// A broken promise of the code under test: said on standard error, then a crash the fuzzer keeps.
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-}  // namespace
+using sixrooms::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (sixrooms::fuzz::QuietLog(), true);
-    (void)quiet;
-    const auto dir = sixrooms::fuzz::FreshScratch("store");
+    const auto dir = sixrooms::fuzz::ScratchWithInput("store", "save.db", data, size);
     const auto file = dir / "save.db";
-    sixrooms::fuzz::WriteBytes(file, data, size);
     {
         auto store = sixrooms::frame::Startup::OpenSaveData(dir);
         Require(store != nullptr, "start-up opens a store");
