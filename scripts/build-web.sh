@@ -29,7 +29,9 @@ JOBS=$jobs scripts/web/build-libs.sh
 
 # --- the native baker, and the baked pages ----------------------------------------------------------
 tools=build/web-tools
-cmake -S . -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSIXROOMS_BENCHMARKS=OFF >/dev/null
+# The browser's libraries have no zstd: its pages are baked as PNG.
+cmake -S . -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSIXROOMS_BENCHMARKS=OFF -DSIXROOMS_PAGE_FORMAT=png \
+  >/dev/null
 cmake --build "$tools" --target baked_sprites -j "$jobs"
 
 # --- what the page loads ----------------------------------------------------------------------------

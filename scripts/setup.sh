@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  librsvg2-dev libcairo2-dev libpng-dev libsqlite3-dev sqlite3
+  librsvg2-dev libcairo2-dev libpng-dev libzstd-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonttools sox libsox-fmt-all xvfb xauth
   libicu-dev

@@ -6,6 +6,9 @@
 #include <chrono>
 
 #include "platform/core/log.h"
+#ifdef SIXROOMS_HAVE_ZSTD
+#include "platform/sdl/page_file.h"
+#endif
 
 namespace platform {
 namespace {
@@ -50,6 +53,13 @@ PageCache::~PageCache() {
 }
 
 PageCache::Decoded PageCache::Decode(const std::string& page) {
+#ifdef SIXROOMS_HAVE_ZSTD
+    if (page.ends_with(page_file::kExtension)) {
+        Decoded d;
+        d.surface.reset(LoadPageFile(page, d.error).release());
+        return d;
+    }
+#endif
     Decoded d{Surface(IMG_Load(page.c_str())), {}};
     if (!d.surface) d.error = IMG_GetError();  // the error text is per thread: taken here
     return d;

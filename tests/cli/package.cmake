@@ -16,7 +16,7 @@ expect_match("package name" "${fields}" "Package: sixrooms\n")
 expect_match("version" "${fields}" "Version: ${VERSION}\n")
 expect_match("section" "${fields}" "Section: games")
 string(REGEX MATCH "Depends: [^\n]*" depends "${fields}")
-foreach(dependency libicu[0-9]+ libsdl2-2\\.0-0 libsdl2-image-2\\.0-0 libsdl2-ttf-2\\.0-0 libsdl2-mixer-2\\.0-0 libsqlite3-0
+foreach(dependency libicu[0-9]+ libsdl2-2\\.0-0 libsdl2-image-2\\.0-0 libsdl2-ttf-2\\.0-0 libsdl2-mixer-2\\.0-0 libsqlite3-0 libzstd1
                    libstdc\\+\\+6 libc6 fonts-noto-cjk)
   expect_match("a dependency on ${dependency}" "${depends}" "(^|[ ,])${dependency}( |,|$)")
 endforeach()

@@ -88,7 +88,9 @@ file(WRITE "${src}/CMakeLists.txt"
     "add_executable(sprite_baker IMPORTED)\n"
     "set_target_properties(sprite_baker PROPERTIES IMPORTED_LOCATION \"${BAKER}\")\n"
     "include(\"${RULES}\")\n"
-    "sixrooms_bake_sprite_sheets(baked IMAGES \"${images}\" OUT \"${baked}\" BAKER sprite_baker)\n")
+    "set(PAGE_FORMAT zpage CACHE STRING \"\")\n"
+    "sixrooms_bake_sprite_sheets(baked IMAGES \"${images}\" OUT \"${baked}\" BAKER sprite_baker\n"
+    "    PAGE_FORMAT \${PAGE_FORMAT})\n")
 
 set(configure_args -S "${src}" -B "${bin}" -G "${GENERATOR}")
 if(MAKE_PROGRAM)
@@ -144,6 +146,23 @@ file(REMOVE "${images}/A/Broken.svg")
 build_expecting("broken picture removed" A)
 
 build_expecting("nothing changed at the end")
+
+# Another page format re-bakes every sheet, and the pages of the old one go.
+function(pages_are step format gone)
+    if(NOT EXISTS "${baked}/A/A@1x_0.${format}" OR EXISTS "${baked}/A/A@1x_0.${gone}")
+        fail("${step}" "A's page is not a .${format} alone")
+    endif()
+    index_has("${step}" A/A@1x.json "A@1x_0.${format}")
+endfunction()
+pages_are("before the format changes" zpage png)
+execute_process(COMMAND ${CMAKE_COMMAND} ${configure_args} -DPAGE_FORMAT=png RESULT_VARIABLE rc
+    OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+    fail("configure for PNG pages" "${out}")
+endif()
+build_expecting("page format changed" A B B/Inner Nested/C D)
+pages_are("page format changed" png zpage)
+build_expecting("nothing changed after the format")
 
 # The command line on its own: wrong use fails with one line on standard error.
 foreach(args "--sheet;${images}/A" "--sheet;${images}/A;--name;A;--out;${WORK}/cli;--scales;1,x"

@@ -1,5 +1,6 @@
 // The sprite baker end to end on small sheets written on the fly: trimming, placement on the pages,
 // straight alpha, page overflow, the errors that stop a build, and what is left in the output folder.
+// Pages are read back the way the game reads them.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/sdl/page_file.h"
 #include "tools/sprite_baker/bake_error.h"
 #include "tools/sprite_baker/baker.h"
 #include "tools/sprite_baker/packer.h"
@@ -23,6 +25,28 @@ namespace sprite_baker {
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+constexpr PageFormat kBothFormats[] = {PageFormat::Zpage, PageFormat::Png};
+
+// A baked page as straight-alpha RGBA: a .zpage through the game's own reader, a PNG through libpng.
+Image ReadPage(const fs::path& file) {
+    if (file.extension() == ".png") return ReadPng(file);
+    std::string error;
+    platform::OwnedSurface surface = platform::LoadPageFile(file, error);
+    if (!surface) {
+        ADD_FAILURE() << file << ": " << error;
+        return {};
+    }
+    EXPECT_EQ(surface->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_BGRA32));
+    Image image(surface->w, surface->h);
+    const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < image.h; ++y)
+        for (int x = 0; x < image.w; ++x) {
+            const std::uint8_t* p = bytes + static_cast<std::ptrdiff_t>(y) * surface->pitch + 4 * x;
+            image.at(x, y) = {p[2], p[1], p[0], p[3]};
+        }
+    return image;
+}
 
 // A fresh folder per test, removed afterwards.
 class SpriteBaker : public ::testing::Test {
@@ -48,12 +72,13 @@ protected:
         Write(sheet() / relative,
               "<svg xmlns=\"http://www.w3.org/2000/svg\" " + svgRoot + ">" + body + "</svg>\n");
     }
-    std::vector<std::string> Bake(int maxPage = 2048) const {
+    std::vector<std::string> Bake(int maxPage = 2048, PageFormat format = PageFormat::Zpage) const {
         BakeOptions options;
         options.sheetDir = sheet();
         options.name = "Sheet";
         options.outDir = out();
         options.maxPage = maxPage;
+        options.pageFormat = format;
         return BakeSheet(options);
     }
     json Index(int scale) const { return json::parse(std::ifstream(out() / IndexFileName("Sheet", scale))); }
@@ -136,8 +161,8 @@ TEST_F(SpriteBaker, TrimsEachPictureAndRemembersWhereItSatOnItsCanvas) {
         EXPECT_EQ(index["sheet"], "Sheet");
         EXPECT_EQ(index["scale"], scale);
         ASSERT_EQ(index["pages"].size(), 1u);
-        EXPECT_EQ(index["pages"][0], PageFileName("Sheet", scale, 0));
-        const Image page = ReadPng(out() / PageFileName("Sheet", scale, 0));
+        EXPECT_EQ(index["pages"][0], PageFileName("Sheet", scale, 0, PageFormat::Zpage));
+        const Image page = ReadPage(out() / PageFileName("Sheet", scale, 0, PageFormat::Zpage));
         ASSERT_EQ(index["sprites"].size(), cases.size());
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name + " at scale " + std::to_string(scale));
@@ -161,29 +186,70 @@ TEST_F(SpriteBaker, WritesStraightAlphaAndFillsThePaddingFromTheEdges) {
     WritePicture("Dots.svg", R"(width="8" height="8")",
                  R"(<rect x="2" y="2" width="1" height="1" fill="#ff0000" fill-opacity="0.5"/>)"
                  R"(<rect x="4" y="2" width="1" height="1" fill="#0000ff"/>)");
-    Bake();
-    const json f = Index(1)["sprites"]["Dots"];
-    ASSERT_EQ(TrimRect(f), (Rect{2, 2, 3, 1}));
-    const Image page = ReadPng(out() / PageFileName("Sheet", 1, 0));
-    ASSERT_EQ(page.w, 3 + 4);
-    ASSERT_EQ(page.h, 1 + 4);
-    const int x = f["x"], y = f["y"];
-    const Rgba halfRed{255, 0, 0, 128}, blue{0, 0, 255, 255};
-    EXPECT_EQ(page.at(x, y), halfRed);
-    EXPECT_EQ(page.at(x + 2, y), blue);
-    // The clear pixel between them stays clear but takes their colours instead of black.
-    const Rgba clear = page.at(x + 1, y);
-    EXPECT_EQ(clear.a, 0);
-    EXPECT_GT(clear.r, 100);
-    EXPECT_GT(clear.b, 100);
-    // Two pixels of padding all round repeat the nearest edge pixel.
-    for (int d : {1, 2}) {
-        EXPECT_EQ(page.at(x - d, y), halfRed);
-        EXPECT_EQ(page.at(x + 2 + d, y), blue);
-        EXPECT_EQ(page.at(x, y - d), halfRed);
-        EXPECT_EQ(page.at(x + 2, y + d), blue);
-        EXPECT_EQ(page.at(x - d, y + d), halfRed);
+    for (PageFormat format : kBothFormats) {
+        SCOPED_TRACE(PageFileName("Sheet", 1, 0, format));
+        Bake(2048, format);
+        const json f = Index(1)["sprites"]["Dots"];
+        ASSERT_EQ(TrimRect(f), (Rect{2, 2, 3, 1}));
+        EXPECT_EQ(Index(1)["pages"][0], PageFileName("Sheet", 1, 0, format));
+        const Image page = ReadPage(out() / PageFileName("Sheet", 1, 0, format));
+        ASSERT_EQ(page.w, 3 + 4);
+        ASSERT_EQ(page.h, 1 + 4);
+        const int x = f["x"], y = f["y"];
+        const Rgba halfRed{255, 0, 0, 128}, blue{0, 0, 255, 255};
+        EXPECT_EQ(page.at(x, y), halfRed);
+        EXPECT_EQ(page.at(x + 2, y), blue);
+        // The clear pixel between them stays clear but takes their colours instead of black.
+        const Rgba clear = page.at(x + 1, y);
+        EXPECT_EQ(clear.a, 0);
+        EXPECT_GT(clear.r, 100);
+        EXPECT_GT(clear.b, 100);
+        // Two pixels of padding all round repeat the nearest edge pixel.
+        for (int d : {1, 2}) {
+            EXPECT_EQ(page.at(x - d, y), halfRed);
+            EXPECT_EQ(page.at(x + 2 + d, y), blue);
+            EXPECT_EQ(page.at(x, y - d), halfRed);
+            EXPECT_EQ(page.at(x + 2, y + d), blue);
+            EXPECT_EQ(page.at(x - d, y + d), halfRed);
+        }
     }
+}
+
+// Every pixel of every page the same in both formats, at the scales and page counts of a real sheet,
+// with a gradient and soft edges so that no two rows compress alike.
+TEST_F(SpriteBaker, BothPageFormatsHoldTheSamePixels) {
+    Write(sheet() / "sheet.json", R"({"scales": [1, 2]})");
+    const std::string view = R"(width="200" height="150")";
+    WritePicture("Glow.svg", view,
+                 R"(<defs><radialGradient id="g"><stop offset="0" stop-color="#fa3"/>)"
+                 R"(<stop offset="1" stop-color="#15c" stop-opacity="0"/></radialGradient></defs>)"
+                 R"svg(<circle cx="90" cy="70" r="60" fill="url(#g)"/>)svg");
+    WritePicture("Bar.svg", view, Box(3.3, 10.7, 150, 9, "#80ff0040"));
+    WritePicture("Wide.svg", view, Box(0, 100, 190, 30, "#123456"));
+    std::map<std::string, Image> png;
+    Bake(128, PageFormat::Png);
+    for (int scale : {1, 2}) {
+        const json index = Index(scale);
+        for (const auto& p : index["pages"]) png[p] = ReadPage(out() / p.get<std::string>());
+    }
+    ASSERT_GE(png.size(), 3u);
+    Bake(128, PageFormat::Zpage);
+    std::size_t compared = 0;
+    for (int scale : {1, 2}) {
+        const json index = Index(scale);
+        for (const auto& p : index["pages"]) {
+            std::string name = p;
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(name.ends_with(".zpage"));
+            const Image zpage = ReadPage(out() / name);
+            const Image& expected = png[name.substr(0, name.size() - 6) + ".png"];
+            EXPECT_EQ(zpage.w, expected.w);
+            EXPECT_EQ(zpage.h, expected.h);
+            EXPECT_TRUE(zpage.px == expected.px);
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, png.size());
 }
 
 TEST_F(SpriteBaker, SpillsOntoMorePagesWhenOneIsFull) {
@@ -204,7 +270,7 @@ TEST_F(SpriteBaker, SpillsOntoMorePagesWhenOneIsFull) {
     const json index = Index(1);
     ASSERT_EQ(index["pages"].size(), 4u);
     std::vector<Image> pages;
-    for (const auto& p : index["pages"]) pages.push_back(ReadPng(out() / p.get<std::string>()));
+    for (const auto& p : index["pages"]) pages.push_back(ReadPage(out() / p.get<std::string>()));
     std::map<int, int> perPage;
     for (const auto& [name, f] : index["sprites"].items()) {
         SCOPED_TRACE(name);
@@ -285,25 +351,37 @@ TEST_F(SpriteBaker, StopsWithOneLineNamingTheFileAtFault) {
 TEST_F(SpriteBaker, OutputFolderFollowsTheSheet) {
     Write(out() / "Sheet2@1x.json", "{}");  // another sheet's files are left alone
     Write(out() / "Sheet2@1x_0.png", "");
+    Write(out() / "Sheet2@1x_1.zpage", "");
     Write(sheet() / "sheet.json", "{}");
     Bake();
     const json empty = {
         {"sheet", "Sheet"}, {"scale", 1}, {"pages", json::array()}, {"sprites", json::object()}};
+    const std::set<std::string> others = {"Sheet2@1x.json", "Sheet2@1x_0.png", "Sheet2@1x_1.zpage"};
+    auto with = [&others](std::set<std::string> own) {
+        own.insert(others.begin(), others.end());
+        return own;
+    };
     EXPECT_EQ(Index(1), empty);
-    EXPECT_EQ(OutFiles(),
-              (std::set<std::string>{"Sheet@1x.json", "Sheet@2x.json", "Sheet2@1x.json", "Sheet2@1x_0.png"}));
+    EXPECT_EQ(OutFiles(), with({"Sheet@1x.json", "Sheet@2x.json"}));
 
     WritePicture("Lamp.svg", R"(width="20" height="20")", Box(5, 5, 5, 5));
     Bake();
-    EXPECT_EQ(OutFiles(), (std::set<std::string>{"Sheet@1x.json", "Sheet@1x_0.png", "Sheet@2x.json",
-                                                 "Sheet@2x_0.png", "Sheet2@1x.json", "Sheet2@1x_0.png"}));
+    EXPECT_EQ(OutFiles(), with({"Sheet@1x.json", "Sheet@1x_0.zpage", "Sheet@2x.json", "Sheet@2x_0.zpage"}));
+
+    // A bake in the other format leaves no page of the first behind, and back again.
+    Bake(2048, PageFormat::Png);
+    EXPECT_EQ(OutFiles(), with({"Sheet@1x.json", "Sheet@1x_0.png", "Sheet@2x.json", "Sheet@2x_0.png"}));
+    EXPECT_EQ(Index(2)["pages"], json::array({"Sheet@2x_0.png"}));
+    Write(out() / "Sheet@1x_7.zpage", "");  // a page of a bigger bake before
+    Bake();
+    EXPECT_EQ(OutFiles(), with({"Sheet@1x.json", "Sheet@1x_0.zpage", "Sheet@2x.json", "Sheet@2x_0.zpage"}));
 
     // Dropping the picture and scale 2 drops their files.
     fs::remove(sheet() / "Lamp.svg");
     Write(sheet() / "sheet.json", R"({"scales": [1]})");
     Bake();
     EXPECT_EQ(Index(1), empty);
-    EXPECT_EQ(OutFiles(), (std::set<std::string>{"Sheet@1x.json", "Sheet2@1x.json", "Sheet2@1x_0.png"}));
+    EXPECT_EQ(OutFiles(), with({"Sheet@1x.json"}));
 }
 
 TEST_F(SpriteBaker, SubfoldersBelongToTheSheetUnlessTheyAreSheets) {

@@ -13,6 +13,7 @@
 #include "game/item_setting.h"
 #include "game/tap_text_setting.h"
 #include "platform/core/button.h"
+#include "platform/sdl/page_file.h"
 #include "platform/sdl/text_metrics.h"
 #include "screens/hint_setting.h"
 #include "test_support.h"
@@ -247,9 +248,16 @@ private:
     SDL_Surface* Page(const std::string& file) {
         auto found = pages_.find(file);
         if (found != pages_.end()) return found->second;
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (loaded) SDL_FreeSurface(loaded);
+        // The baked pages are .zpage files unless the build was set to PNG.
+        std::string error;
+        platform::OwnedSurface loaded(file.ends_with(platform::page_file::kExtension)
+                                          ? platform::LoadPageFile(file, error).release()
+                                          : IMG_Load(file.c_str()));
+        if (!loaded && error.empty()) error = IMG_GetError();
+        SDL_Surface* argb =
+            loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        // An unreadable page would leave its labels unchecked.
+        if (!argb) ADD_FAILURE() << "cannot read the page " << file << ": " << error;
         pages_[file] = argb;
         return argb;
     }

@@ -1,17 +1,28 @@
 # Build rules that bake the SVG sprite sheets into texture pages and index files.
 #
-# sixrooms_bake_sprite_sheets(<target> IMAGES <dir> OUT <dir> BAKER <executable target>)
+# sixrooms_bake_sprite_sheets(<target> IMAGES <dir> OUT <dir> BAKER <executable target>
+#                             [PAGE_FORMAT zpage|png])
 #
 # Every folder under IMAGES holding a sheet.json is a sheet named after the folder. Its pictures are the
 # .svg files in it and in its subfolders, except subfolders holding a sheet.json of their own. A sheet
 # at IMAGES/<path> bakes into OUT/<path>/<Name>@<scale>x.json plus its pages, and only when one of its
-# own files (or the baker) changed. <target> is built by default and depends on every sheet.
+# own files (or the baker, or the page format) changed. PAGE_FORMAT is the pages' file format (the
+# baker's default, zpage, when not given). <target> is built by default and depends on every sheet.
 function(sixrooms_bake_sprite_sheets target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "IMAGES;OUT;BAKER" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "IMAGES;OUT;BAKER;PAGE_FORMAT" "")
     if(NOT arg_IMAGES OR NOT arg_OUT OR NOT arg_BAKER)
         message(FATAL_ERROR "sixrooms_bake_sprite_sheets: IMAGES, OUT and BAKER are all needed")
     endif()
     get_filename_component(images "${arg_IMAGES}" ABSOLUTE)
+    set(format_args "")
+    if(arg_PAGE_FORMAT)
+        set(format_args --page-format ${arg_PAGE_FORMAT})
+    endif()
+    # The format in a file rewritten only when it changes: switching formats re-bakes every sheet.
+    set(format_file "${CMAKE_CURRENT_BINARY_DIR}/sprite_sheets/${target}.page_format")
+    file(WRITE "${format_file}.new" "${arg_PAGE_FORMAT}\n")
+    file(COPY_FILE "${format_file}.new" "${format_file}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${format_file}.new")
 
     # One glob for everything: a new picture or a new sheet anywhere reconfigures the build.
     file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false "${images}/*")
@@ -99,7 +110,8 @@ function(sixrooms_bake_sprite_sheets target)
         add_custom_command(
             OUTPUT ${indexes}
             COMMAND ${arg_BAKER} --sheet "${sheet}" --name "${name}" --out "${out_dir}" ${scale_args}
-            DEPENDS ${pictures_${id}} "${config}" "${list_file}" "$<TARGET_FILE:${arg_BAKER}>"
+                    ${format_args}
+            DEPENDS ${pictures_${id}} "${config}" "${list_file}" "${format_file}" "$<TARGET_FILE:${arg_BAKER}>"
             COMMENT "Baking sprite sheet ${relative}"
             VERBATIM)
         list(APPEND all_indexes ${indexes})

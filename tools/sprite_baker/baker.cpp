@@ -15,6 +15,7 @@
 #include "tools/sprite_baker/png_io.h"
 #include "tools/sprite_baker/raster.h"
 #include "tools/sprite_baker/sheet.h"
+#include "tools/sprite_baker/zpage_io.h"
 
 namespace sprite_baker {
 namespace fs = std::filesystem;
@@ -46,7 +47,12 @@ bool SkipDigits(std::string_view& s) {
     return n > 0;
 }
 
-// Whether a file name is one the baker writes for this sheet: an index or a page of any scale.
+const char* PageExtension(PageFormat format) {
+    return format == PageFormat::Png ? ".png" : ".zpage";
+}
+
+// Whether a file name is one the baker writes for this sheet: an index or a page of any scale, in either
+// page format (a bake in one format clears the other's pages away).
 bool IsSheetOutput(std::string_view file, const std::string& name, bool indexesOnly) {
     if (file.substr(0, name.size() + 1) != name + "@") return false;
     file.remove_prefix(name.size() + 1);
@@ -55,7 +61,7 @@ bool IsSheetOutput(std::string_view file, const std::string& name, bool indexesO
     if (file == ".json") return true;
     if (indexesOnly || file.empty() || file.front() != '_') return false;
     file.remove_prefix(1);
-    return SkipDigits(file) && file == ".png";
+    return SkipDigits(file) && (file == ".png" || file == ".zpage");
 }
 
 void RemoveIndexes(const fs::path& outDir, const std::string& name) {
@@ -127,8 +133,11 @@ std::vector<std::string> Bake(const BakeOptions& o) {
         index["scale"] = scale;
         index["pages"] = Json::array();
         for (std::size_t p = 0; p < pages.size(); ++p) {
-            const std::string file = PageFileName(o.name, scale, static_cast<int>(p));
-            WritePng(o.outDir / file, pages[p]);
+            const std::string file = PageFileName(o.name, scale, static_cast<int>(p), o.pageFormat);
+            if (o.pageFormat == PageFormat::Png)
+                WritePng(o.outDir / file, pages[p]);
+            else
+                WriteZpage(o.outDir / file, pages[p]);
             written.insert(file);
             index["pages"].push_back(file);
         }
@@ -170,8 +179,8 @@ std::string IndexFileName(const std::string& name, int scale) {
     return name + "@" + std::to_string(scale) + "x.json";
 }
 
-std::string PageFileName(const std::string& name, int scale, int page) {
-    return name + "@" + std::to_string(scale) + "x_" + std::to_string(page) + ".png";
+std::string PageFileName(const std::string& name, int scale, int page, PageFormat format) {
+    return name + "@" + std::to_string(scale) + "x_" + std::to_string(page) + PageExtension(format);
 }
 
 std::vector<std::string> BakeSheet(const BakeOptions& options) {

@@ -1,7 +1,8 @@
 // sprite_baker: bakes one folder of SVG pictures into texture pages and index files for the game.
-//   sprite_baker --sheet <dir> --name <SheetName> --out <dir> [--scales 1,2]
+//   sprite_baker --sheet <dir> --name <SheetName> --out <dir> [--scales 1,2] [--page-format zpage|png]
 #include <exception>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
     app.add_option("--out", options.outDir, "The folder the pages and index files go to")->required();
     app.add_option("--scales", scales, "Scales to bake, e.g. 1,2 (default: sheet.json's)")->delimiter(',');
     app.add_option("--max-page", options.maxPage, "The largest page side in pixels")->capture_default_str();
+    const std::map<std::string, sprite_baker::PageFormat> formats = {
+        {"zpage", sprite_baker::PageFormat::Zpage}, {"png", sprite_baker::PageFormat::Png}};
+    app.add_option("--page-format", options.pageFormat, "The pages' file format: zpage or png")
+        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
+        ->default_str("zpage");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
