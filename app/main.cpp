@@ -1,7 +1,6 @@
 // Six Rooms: the game in a window, or headless under a script.
 #include <CLI/CLI.hpp>
 #ifdef __GLIBC__
-#include <malloc.h>
 #endif
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +21,7 @@
 #include "platform/headless/offscreen_renderer.h"
 #include "platform/headless/script_runner.h"
 #include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/page_memory.h"
 #include "platform/sdl/window_device.h"
 #include "platform/services/device.h"
 #include "services/services.h"
@@ -84,7 +84,8 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir) {
         return 2;
     }
     if (auto mixer = platform::MixerAudioDevice::Open()) platform::AudioDevice::Use(std::move(mixer));
-    platform::Device::SetScreenshotter([&window](const std::string& file) { return window->Screenshot(file); });
+    platform::Device::SetScreenshotter(
+        [&window](const std::string& file) { return window->Screenshot(file); });
     platform::Device::SetAddressOpener(&platform::WindowDevice::OpenAddress);
     platform::Device::SetClipboardWriter(&platform::WindowDevice::SetClipboard);
     if (options.script.empty()) return window->Run();
@@ -133,17 +134,15 @@ int RunScript(const Options& options, platform::FrameDriver& driver) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // Picture pages and surfaces are megabytes each and come and go with the screens: mapped on their
-    // own, their memory goes back to the system when freed instead of staying in the allocator's heaps.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+    // Picture pages are megabytes each and come and go with the screens (before anything calls SDL).
+    platform::page_memory::Install();
     CLI::App app{"Six Rooms: help the cat Marlo escape the witch's house."};
     app.set_version_flag("--version", std::string("Six Rooms ") + SIXROOMS_VERSION,
                          "Print the name and version, then exit");
     Options options;
     const std::filesystem::path defaultDataDir = sixrooms::frame::Startup::DefaultDataDir();
-    const sixrooms::app::DataPaths defaults = sixrooms::app::FindDataPaths(sixrooms::app::RunningExecutable());
+    const sixrooms::app::DataPaths defaults =
+        sixrooms::app::FindDataPaths(sixrooms::app::RunningExecutable());
     auto withDefault = [](const std::string& what, const std::string& value) {
         return what + " (default: " + value + ")";
     };
@@ -154,7 +153,8 @@ int main(int argc, char** argv) {
     app.add_option("--language", options.language,
                    withDefault("Language name instead of the system's (Japanese, English, ...)",
                                "the system's, now " + platform::System::Language()));
-    app.add_option("--ads", options.ads, withDefault("What a requested video does: reward, skip or none", options.ads))
+    app.add_option("--ads", options.ads,
+                   withDefault("What a requested video does: reward, skip or none", options.ads))
         ->check(CLI::IsMember({"reward", "skip", "none"}));
     app.add_option("--size", options.size, withDefault("Headless screen size in pixels, WxH", options.size))
         ->check([](const std::string& s) {
@@ -162,10 +162,14 @@ int main(int argc, char** argv) {
             return ParseSize(s, w, h) ? std::string() : std::string("size must look like 750x1334");
         });
     app.add_option("--script", options.script,
-                   withDefault("Script file to run ('-' reads standard input)", "none: the window plays, a headless run only settles"));
-    app.add_option("--dump", options.dump, withDefault("Write the state as JSON to this file at the end", "none"));
-    app.add_option("--resources", options.resources, withDefault("Resource folder", defaults.resources.string()));
-    app.add_option("--baked", options.baked, withDefault("Folder of the baked sprite sheets", defaults.baked.string()));
+                   withDefault("Script file to run ('-' reads standard input)",
+                               "none: the window plays, a headless run only settles"));
+    app.add_option("--dump", options.dump,
+                   withDefault("Write the state as JSON to this file at the end", "none"));
+    app.add_option("--resources", options.resources,
+                   withDefault("Resource folder", defaults.resources.string()));
+    app.add_option("--baked", options.baked,
+                   withDefault("Folder of the baked sprite sheets", defaults.baked.string()));
     app.add_flag("--verbose", options.verbose,
                  withDefault("Also print the debug lines on the terminal (they always go to log.txt)",
                              "off, warnings and errors only"));
@@ -184,10 +188,12 @@ int main(int argc, char** argv) {
     platform::Device::SetDataDir(dataDir);
     sixrooms::app::WireGame();
     sixrooms::frame::Startup::Boot(
-        {dataDir, options.resources.empty() ? defaults.resources : std::filesystem::path(options.resources), options.language});
+        {dataDir, options.resources.empty() ? defaults.resources : std::filesystem::path(options.resources),
+         options.language});
 
     sixrooms::services::SetVideoOutcome(options.ads);
-    platform::SpriteAtlas::SetBakedDir(options.baked.empty() ? defaults.baked : std::filesystem::path(options.baked));
+    platform::SpriteAtlas::SetBakedDir(options.baked.empty() ? defaults.baked
+                                                             : std::filesystem::path(options.baked));
     int rc = options.headless ? RunHeadless(options) : RunWindow(options, dataDir);
     platform::Engine::Shutdown();
     platform::AudioDevice::Use(nullptr);

@@ -5,8 +5,8 @@
 //     warm (again from the title);
 //   - loading the game screen's sheets from the baked files: indexes read, pages decoded and made
 //     textures (the decodes two at a time, as the page cache runs them).
-#include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
@@ -25,6 +25,7 @@
 #include "platform/core/store.h"
 #include "platform/core/template_loader.h"
 #include "platform/sdl/page_cache.h"
+#include "platform/sdl/page_memory.h"
 #include "platform/sdl/scene_renderer.h"
 #include "state/flag_model.h"
 #include "state/user_data.h"
@@ -33,7 +34,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using sixrooms::state::UserData;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 // A software target of the screen's size with its own renderer, as the window composes into.
 struct Target {
@@ -96,7 +99,8 @@ struct Game {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             double spent = Frame();
-            if (spent < 1.0 / 60) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - spent));
+            if (spent < 1.0 / 60)
+                std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - spent));
         }
     }
     // Changes to `scene` through the fade; returns the work from the frame that loads it to the first
@@ -111,7 +115,8 @@ struct Game {
             loaded |= engine.SceneName() == scene;
             if (loaded) work += spent;
             if (loaded && DrewTheScene()) return work;
-            if (spent < 1.0 / 60) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - spent));
+            if (spent < 1.0 / 60)
+                std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - spent));
         }
         return work;
     }
@@ -195,12 +200,16 @@ const std::set<std::string>& GameScreenPages() {
     return pages;
 }
 
+// After another screen (its pages' memory freed a moment ago, as when the title gives way), and as the
+// first pages of the process (all memory fresh from the system).
 void BM_GameScreenSheetsLoad(benchmark::State& state) {
+    const bool first = state.range(0) == 1;
     const auto& pages = GameScreenPages();
     state.counters["pages"] = static_cast<double>(pages.size());
     for (auto _ : state) {
         Target target(540, 960);
         platform::SpriteAtlas::ClearCache();
+        if (first) platform::page_memory::Release();
         auto start = Clock::now();
         // The indexes, as the renderer reads them for the screen's pictures.
         for (const char* sheet : {"Images/GameUI_Texture", "Images/Common_Texture", "Images/Item_Texture",
@@ -213,6 +222,9 @@ void BM_GameScreenSheetsLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameScreenSheetsLoad)
+    ->ArgName("first")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(10)

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/core/log.h"
+#include "platform/sdl/page_memory.h"
 #ifdef SIXROOMS_HAVE_ZSTD
 #include "platform/sdl/page_file.h"
 #endif
@@ -28,6 +29,11 @@ bool Ready(const std::future<T>& f) {
 PageCache::PageCache(SDL_Renderer* renderer) : renderer_(renderer) {
     // The decoder's libraries are set up here, once, before any worker thread uses them.
     IMG_Init(IMG_INIT_PNG);
+#ifdef SIXROOMS_HAVE_ZSTD
+    // The software renderer's textures are plain memory: a page is decoded straight into its texture.
+    SDL_RendererInfo info{};
+    direct_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+#endif
     decoding_ = std::move(Early());
     Early().clear();
 }
@@ -41,15 +47,29 @@ void PageCache::DecodeEarly(const std::set<std::string>& pages) {
     IMG_Init(IMG_INIT_PNG);
     for (const auto& page : pages)
         if (!Early().count(page) && Early().size() < kWorkers)
-            Early()[page] = std::async(std::launch::async, &PageCache::Decode, page);
+            Early()[page] = std::async(std::launch::async, &PageCache::DecodeAside, page);
 }
 
 PageCache::~PageCache() {
+    if (release_.valid()) release_.wait();
+    for (auto& [page, prepared] : preparing_) prepared.wait();
+    for (auto& [page, filling] : filling_) {
+        filling.done.wait();
+        SDL_UnlockTexture(filling.texture);
+        SDL_DestroyTexture(filling.texture);
+    }
     for (auto& [page, decode] : decoding_) decode.wait();
     decoding_.clear();
     ReapDropped(true);
     for (auto& [page, tex] : textures_)
         if (tex) SDL_DestroyTexture(tex);
+}
+
+PageCache::Decoded PageCache::DecodeAside(const std::string& page) {
+    // A worker's page takes fresh memory, faulted in side by side with the other decodes; the kept
+    // memory of freed pages goes to the textures the frame's thread makes from them.
+    page_memory::FreshOnThisThread fresh;
+    return Decode(page);
 }
 
 PageCache::Decoded PageCache::Decode(const std::string& page) {
@@ -80,18 +100,116 @@ SDL_Texture* PageCache::Upload(const std::string& page, Decoded decoded) {
 }
 
 bool PageCache::Known(const std::string& page) const {
-    return textures_.count(page) || decoding_.count(page) ||
+    return textures_.count(page) || decoding_.count(page) || filling_.count(page) || preparing_.count(page) ||
            std::find(queued_.begin(), queued_.end(), page) != queued_.end();
+}
+
+bool PageCache::Direct(const std::string& page) const {
+#ifdef SIXROOMS_HAVE_ZSTD
+    return direct_ && page.ends_with(page_file::kExtension);
+#else
+    (void)page;
+    return false;
+#endif
+}
+
+namespace {
+// The memory a page's texture asks for: its pixels and a little for the allocator's alignment.
+std::size_t TextureBytes(const PageSize& size) {
+    return static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h) * 4 + 256;
+}
+}  // namespace
+
+PageCache::Prepared PageCache::Prepare(const std::string& page) {
+    Prepared out;
+#ifdef SIXROOMS_HAVE_ZSTD
+    if (ReadPageSize(page, out.size, out.error)) page_memory::Prefault(TextureBytes(out.size));
+#else
+    out.error = "this build reads no such pages";
+#endif
+    return out;
+}
+
+void PageCache::StartFilling(const std::string& page, Prepared prepared) {
+#ifdef SIXROOMS_HAVE_ZSTD
+    const PageSize size = prepared.size;
+    std::string error = prepared.error;
+    SDL_Texture* tex = nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (error.empty()) {
+        tex =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+        if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) error = SDL_GetError();
+    }
+    if (!pixels) {
+        if (tex) SDL_DestroyTexture(tex);
+        Log::Error("cannot load sprite page " + page + ": " + error);
+        textures_[page] = nullptr;
+        return;
+    }
+    filling_[page] = {tex, std::async(kDecodeLaunch, [page, size, pixels, pitch] {
+                          std::string why;
+                          return LoadPageInto(page, size, pixels, pitch, why) ? std::string() : why;
+                      })};
+#else
+    (void)page;
+    (void)prepared;
+#endif
+}
+
+void PageCache::StartPrepared() {
+    for (auto it = preparing_.begin(); it != preparing_.end();) {
+        if (!Ready(it->second)) {
+            ++it;
+            continue;
+        }
+        StartFilling(it->first, it->second.get());
+        it = preparing_.erase(it);
+    }
+}
+
+SDL_Texture* PageCache::FinishFilling(std::map<std::string, Filling>::iterator it) {
+    const std::string page = it->first;
+    SDL_Texture* tex = it->second.texture;
+    // While this one decodes, the others prepared meanwhile start theirs.
+    while (it->second.done.wait_for(std::chrono::microseconds(200)) == std::future_status::timeout)
+        StartPrepared();
+    const std::string error = it->second.done.get();
+    filling_.erase(it);
+    SDL_UnlockTexture(tex);
+    if (!error.empty()) {
+        SDL_DestroyTexture(tex);
+        Log::Error("cannot load sprite page " + page + ": " + error);
+        tex = nullptr;
+    } else {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    textures_[page] = tex;
+    return tex;
 }
 
 SDL_Texture* PageCache::Texture(const std::string& page) {
     if (auto it = textures_.find(page); it != textures_.end()) return it->second;
+    if (auto it = filling_.find(page); it != filling_.end()) return FinishFilling(it);
     if (auto it = decoding_.find(page); it != decoding_.end()) {
         Decoded decoded = it->second.get();
         decoding_.erase(it);
         return Upload(page, std::move(decoded));
     }
+    if (auto it = preparing_.find(page); it != preparing_.end()) {
+        Prepared prepared = it->second.get();
+        preparing_.erase(it);
+        StartFilling(page, std::move(prepared));
+        StartPrepared();
+        return Texture(page);
+    }
     std::erase(queued_, page);
+    if (Direct(page)) {
+        StartFilling(page, Prepare(page));
+        return Texture(page);
+    }
     return Upload(page, Decode(page));
 }
 
@@ -111,11 +229,38 @@ void PageCache::Pump() {
         Upload(it->first, it->second.get());
         it = decoding_.erase(it);
     }
-    while (!queued_.empty() && decoding_.size() < kWorkers) {
+    for (auto it = filling_.begin(); it != filling_.end();) {
+        if (!Ready(it->second.done)) {
+            ++it;
+            continue;
+        }
+        auto next = std::next(it);
+        FinishFilling(it);
+        it = next;
+    }
+    StartPrepared();
+    while (!queued_.empty() && decoding_.size() + preparing_.size() + filling_.size() < kWorkers) {
         std::string page = std::move(queued_.front());
         queued_.pop_front();
-        decoding_[page] = std::async(kDecodeLaunch, &PageCache::Decode, page);
+        if (Direct(page)) {
+            // With memory kept from freed pages the texture is made at once; else a worker first takes
+            // the page faults of its memory.
+            Prepared known;
+            if (!ReadPageSize(page, known.size, known.error) ||
+                page_memory::Holds(TextureBytes(known.size))) {
+                StartFilling(page, std::move(known));
+            } else {
+                preparing_[page] = std::async(kDecodeLaunch, &PageCache::Prepare, page);
+            }
+        } else {
+            decoding_[page] = std::async(kDecodeLaunch, &PageCache::DecodeAside, page);
+        }
     }
+    // Every page is in: the memory kept from freed pages for the next ones goes back to the system, on
+    // a worker (giving back tens of megabytes takes milliseconds the frame should not wait for).
+    if (decoding_.empty() && filling_.empty() && queued_.empty() && dropped_.empty() &&
+        page_memory::Kept() > 0 && (!release_.valid() || Ready(release_)))
+        release_ = std::async(kDecodeLaunch, &page_memory::Release);
 }
 
 void PageCache::KeepOnly(const std::set<std::string>& keep) {
@@ -136,6 +281,26 @@ void PageCache::KeepOnly(const std::set<std::string>& keep) {
         if (kDecodeLaunch == std::launch::async) dropped_.push_back(std::move(it->second));
         it = decoding_.erase(it);
     }
+    for (auto it = preparing_.begin(); it != preparing_.end();) {
+        if (keep.count(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second.wait();  // it only touches memory; a moment at most
+        it = preparing_.erase(it);
+    }
+    for (auto it = filling_.begin(); it != filling_.end();) {
+        if (keep.count(it->first)) {
+            ++it;
+            continue;
+        }
+        // The decode writes into the texture: it is waited for (a few milliseconds) before the free.
+        auto next = std::next(it);
+        const std::string page = it->first;
+        if (SDL_Texture* tex = FinishFilling(it)) SDL_DestroyTexture(tex);
+        textures_.erase(page);
+        it = next;
+    }
     std::erase_if(queued_, [&keep](const std::string& page) { return !keep.count(page); });
     Pump();
 }
@@ -144,6 +309,8 @@ std::set<std::string> PageCache::Held() const {
     std::set<std::string> held(queued_.begin(), queued_.end());
     for (auto& [page, tex] : textures_) held.insert(page);
     for (auto& [page, decode] : decoding_) held.insert(page);
+    for (auto& [page, filling] : filling_) held.insert(page);
+    for (auto& [page, prepared] : preparing_) held.insert(page);
     return held;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/page_file.h"
+
 namespace platform {
 
 class PageCache {
@@ -24,7 +26,12 @@ public:
     PageCache& operator=(const PageCache&) = delete;
 
     // Decodes running at once: each holds a whole page in memory until it becomes a texture.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // Without threads the decodes run in the frame that takes them: two keep that frame short.
     static constexpr std::size_t kWorkers = 2;
+#else
+    static constexpr std::size_t kWorkers = 4;
+#endif
     // Starts decoding pages before there is a renderer (the first screen's, while the window opens);
     // the next PageCache made takes them over.
     static void DecodeEarly(const std::set<std::string>& pages);
@@ -38,7 +45,9 @@ public:
     // Frees every page, loaded or on its way, that is not in `keep`.
     void KeepOnly(const std::set<std::string>& keep);
     // Pages are decoding or queued.
-    bool Busy() const { return !decoding_.empty() || !queued_.empty(); }
+    bool Busy() const {
+        return !decoding_.empty() || !preparing_.empty() || !filling_.empty() || !queued_.empty();
+    }
     // The pages loaded or on their way (for checks).
     std::set<std::string> Held() const;
 
@@ -52,6 +61,8 @@ private:
         std::string error;  // the decoder's reason when there is no surface
     };
     static Decoded Decode(const std::string& page);
+    // Decode on a worker thread.
+    static Decoded DecodeAside(const std::string& page);
     static std::map<std::string, std::future<Decoded>>& Early();
     SDL_Texture* Upload(const std::string& page, Decoded decoded);
     bool Known(const std::string& page) const;
@@ -63,6 +74,32 @@ private:
     std::map<std::string, std::future<Decoded>> decoding_;
     std::deque<std::string> queued_;
     std::vector<std::future<Decoded>> dropped_;
+    // Kept page memory being given back to the system.
+    std::future<void> release_;
+    // Pages being decoded by a worker straight into their locked texture (the software renderer's);
+    // the future holds the decoder's reason when it failed.
+    struct Filling {
+        SDL_Texture* texture;
+        std::future<std::string> done;
+    };
+    std::map<std::string, Filling> filling_;
+    bool direct_ = false;
+    // A page's size read ahead on a worker, which also faults in the memory its texture will take.
+    struct Prepared {
+        PageSize size;
+        std::string error;
+    };
+    std::map<std::string, std::future<Prepared>> preparing_;
+    // Whether this page goes straight into its texture (else it is decoded into a surface first).
+    bool Direct(const std::string& page) const;
+    static Prepared Prepare(const std::string& page);
+    // Makes the page's texture, locks it and starts the decode into it; a page that cannot be read is
+    // marked so.
+    void StartFilling(const std::string& page, Prepared prepared);
+    // Starts the decodes of every page whose preparation is done.
+    void StartPrepared();
+    // Waits for the decode, unlocks the texture and keeps it (or logs the failure).
+    SDL_Texture* FinishFilling(std::map<std::string, Filling>::iterator it);
 };
 
 }  // namespace platform

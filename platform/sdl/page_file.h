@@ -31,4 +31,15 @@ OwnedSurface DecodePage(const std::uint8_t* data, std::size_t size, std::string&
 // The page in this file, or null with the reason (unreadable file or broken page) in `error`.
 OwnedSurface LoadPageFile(const std::filesystem::path& file, std::string& error);
 
+// A page's size in pixels, from its header alone.
+struct PageSize {
+    int w = 0, h = 0;
+};
+bool ReadPageSize(const std::filesystem::path& file, PageSize& size, std::string& error);
+// Decodes the page in this file straight into `pixels` (rows of `pitch` bytes), which must be its
+// `size`: a texture's own memory, so that the page is neither copied nor held twice. False with the
+// reason when the file is unreadable, broken or not of that size.
+bool LoadPageInto(const std::filesystem::path& file, PageSize size, void* pixels, int pitch,
+                  std::string& error);
+
 }  // namespace platform

@@ -183,6 +183,10 @@ TEST_F(PageFileOnDisk, PageCacheLogsABrokenPageAndGoesOn) {
     Bytes bad = SoundPage();
     bad[4] = 9;
     const std::string broken = Write("Sheet@1x_1.zpage", bad);
+    // A sound header over a damaged frame: found only while the pixels are decoded.
+    Bytes damaged = SoundPage();
+    damaged[damaged.size() - 6] ^= 0x5A;
+    const std::string badFrame = Write("Sheet@1x_2.zpage", damaged);
     std::vector<std::string> errors;
     const int listener =
         platform::Log::AddListener([&errors](platform::LogLevel level, const std::string& text) {
@@ -193,23 +197,39 @@ TEST_F(PageFileOnDisk, PageCacheLogsABrokenPageAndGoesOn) {
     ASSERT_TRUE(renderer) << SDL_GetError();
     {
         platform::PageCache cache(renderer);
-        cache.Prefetch({good, broken});
+        cache.Prefetch({good, broken, badFrame});
         EXPECT_EQ(cache.Texture(broken), nullptr);
         EXPECT_EQ(cache.Texture(broken), nullptr);
+        EXPECT_EQ(cache.Texture(badFrame), nullptr);
         SDL_Texture* texture = cache.Texture(good);
         ASSERT_NE(texture, nullptr);
         int w = 0, h = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
         EXPECT_EQ(w, 3);
         EXPECT_EQ(h, 2);
+        // The software renderer's texture was decoded into straight: copied out, its pixels are the page's.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_Rect at{0, 0, 3, 2};
+        SDL_RenderCopy(renderer, texture, nullptr, &at);
+        SDL_RenderFlush(renderer);
+        Bytes drawn;
+        for (int y = 0; y < 2; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(target->pixels) + y * target->pitch;
+            drawn.insert(drawn.end(), row, row + 3 * 4);
+        }
+        EXPECT_EQ(drawn, Pixels());
+        EXPECT_FALSE(cache.Busy());
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
     platform::Log::RemoveListener(listener);
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("cannot load sprite page " + broken + ": page version 9 is not known"),
               std::string::npos)
         << errors[0];
+    EXPECT_NE(errors[1].find("cannot load sprite page " + badFrame + ": the pixel data is broken"),
+              std::string::npos)
+        << errors[1];
 }
 
 }  // namespace

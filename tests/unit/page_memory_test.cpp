@@ -1,0 +1,87 @@
+// Large blocks freed by pages are kept for the next pages; the rest behaves as malloc does.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+
+#include "platform/sdl/page_memory.h"
+
+namespace pm = platform::page_memory;
+
+namespace {
+
+constexpr std::size_t kPage = std::size_t{16} << 20;
+
+class PageMemory : public ::testing::Test {
+protected:
+    void SetUp() override { pm::Release(); }
+    void TearDown() override { pm::Release(); }
+};
+
+TEST_F(PageMemory, AFreedPageIsKeptForTheNextOfAboutItsSize) {
+    void* first = pm::Malloc(kPage);
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 1, kPage);
+    pm::Free(first);
+    EXPECT_GE(pm::Kept(), kPage);
+    EXPECT_TRUE(pm::Holds(kPage + 4096));
+    // A block far smaller does not take it (it would hold a page's memory for a little).
+    EXPECT_FALSE(pm::Holds(kPage / 4));
+    void* small = pm::Malloc(kPage / 4);
+    EXPECT_NE(small, first);
+    pm::Free(small);
+    // A slightly larger page takes it over.
+    void* second = pm::Malloc(kPage + 4096);
+    EXPECT_EQ(second, first);
+    pm::Free(second);
+    pm::Release();
+    EXPECT_EQ(pm::Kept(), 0u);
+    EXPECT_FALSE(pm::Holds(kPage));
+}
+
+TEST_F(PageMemory, KeptMemoryStaysBoundedAndCallocClearsWhatItReuses) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 12; ++i) blocks.push_back(pm::Malloc(kPage));
+    for (void* b : blocks) {
+        std::memset(b, 0xAB, kPage);
+        pm::Free(b);
+    }
+    EXPECT_LE(pm::Kept(), pm::kKeptAtMost);
+    EXPECT_GT(pm::Kept(), 0u);
+    auto* zeroed = static_cast<std::uint8_t*>(pm::Calloc(kPage / 8, 8));
+    ASSERT_NE(zeroed, nullptr);
+    for (std::size_t i = 0; i < kPage; i += 4093) ASSERT_EQ(zeroed[i], 0) << i;
+    pm::Free(zeroed);
+    EXPECT_EQ(pm::Calloc(SIZE_MAX / 2, 4), nullptr) << "an overflowing count times size";
+}
+
+TEST_F(PageMemory, ReallocKeepsTheContentsAcrossSizes) {
+    auto* p = static_cast<char*>(pm::Malloc(10));
+    std::memcpy(p, "abcdefghi", 10);
+    for (std::size_t size : {std::size_t{100}, kPage, kPage * 2, std::size_t{20}, std::size_t{5}}) {
+        p = static_cast<char*>(pm::Realloc(p, size));
+        ASSERT_NE(p, nullptr) << size;
+        EXPECT_EQ(std::memcmp(p, "abcde", 5), 0) << size;
+    }
+    pm::Free(p);
+    void* fresh = pm::Realloc(nullptr, 64);
+    EXPECT_NE(fresh, nullptr);
+    pm::Free(fresh);
+    pm::Free(nullptr);
+}
+
+TEST_F(PageMemory, AThreadAskingForFreshMemoryLeavesTheKeptBlocksAlone) {
+    void* kept = pm::Malloc(kPage);
+    pm::Free(kept);
+    void* onWorker = nullptr;
+    std::thread([&onWorker] {
+        pm::FreshOnThisThread fresh;
+        onWorker = pm::Malloc(kPage);
+    }).join();
+    EXPECT_NE(onWorker, kept);
+    EXPECT_TRUE(pm::Holds(kPage));
+    pm::Free(onWorker);
+}
+
+}  // namespace
