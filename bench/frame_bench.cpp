@@ -133,12 +133,13 @@ struct Game {
 // The game screen as played (the first visit's how-to-play popup dismissed), and with that popup up.
 void BM_GameScreenFrame1080x1920(benchmark::State& state) {
     const bool popup = state.range(0) == 1;
-    // Each repetition calls this again: the game is set up once per case.
-    static std::unique_ptr<Game> game;
+    // Each repetition calls this again: the game is set up once per case (and left to the end of the
+    // process, whose teardown of the libraries it must not outlive).
+    static Game* game = nullptr;
     static int setUpFor = -1;
     if (setUpFor != state.range(0)) {
-        game.reset();
-        game = std::make_unique<Game>(1080, 1920);
+        delete game;
+        game = new Game(1080, 1920);
         // The title's activation asks for the how-to-play popup again; a player who has seen it does not.
         if (!popup) UserData::SetInt("TutorialFinish", 1);
         game->Activate("GameScene");

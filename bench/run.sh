@@ -109,11 +109,14 @@ peak_game=$(tail -1 "$work/m.time"); peak_bare=$(tail -1 "$work/b.time")
 row() { # benchmark name, aggregate: milliseconds
   python3 -c "import json,sys; b=[x for x in json.load(open('$work/frame.json'))['benchmarks'] if x['run_name']=='$1' and x.get('aggregate_name')=='$2']; print(f\"{b[0]['real_time']:.2f}\")"
 }
-frame_median=$(row BM_GameScreenFrame1080x1920/iterations:1/repeats:300/manual_time median)
-frame_p99=$(row BM_GameScreenFrame1080x1920/iterations:1/repeats:300/manual_time p99)
+frame_median=$(row BM_GameScreenFrame1080x1920/popup:0/iterations:1/repeats:300/manual_time median)
+frame_p99=$(row BM_GameScreenFrame1080x1920/popup:0/iterations:1/repeats:300/manual_time p99)
+popup_median=$(row BM_GameScreenFrame1080x1920/popup:1/iterations:1/repeats:300/manual_time median)
+popup_p99=$(row BM_GameScreenFrame1080x1920/popup:1/iterations:1/repeats:300/manual_time p99)
 cold_act=$(row BM_GameScreenActivation/warm:0/iterations:1/repeats:10/manual_time median)
 warm_act=$(row BM_GameScreenActivation/warm:1/iterations:1/repeats:10/manual_time median)
-sheets=$(row BM_GameScreenSheetsLoad/iterations:1/repeats:10/manual_time median)
+sheets=$(row BM_GameScreenSheetsLoad/first:0/iterations:1/repeats:10/manual_time median)
+sheets_first=$(row BM_GameScreenSheetsLoad/first:1/iterations:1/repeats:10/manual_time median)
 
 # --- the whole-story walkthrough headless, against the game time it covers ---
 story_row=$(RUNS=$runs "$root/bench/walkthrough_speed.sh" "$bin" | sed -n 's/.*median \([0-9]*\)× .*/\1/p')
@@ -126,9 +129,9 @@ printf '| cold start to the first frame, ÷ bare SDL2 | %.3f s ÷ %.3f s = %.2f�
 printf '| CPU over %s s of the game screen, ÷ bare clear-and-present loop | %.2f s ÷ %.2f s = %.2f× | ≤ 1.5× |\n' "$span" "$game" "$loop" "$(echo "$game / $loop" | bc -l)"
 printf '| CPU over %s s of the title, ÷ bare loop | %.2f s ÷ %.2f s = %.2f× | ≤ 1.5× |\n' "$span" "$title" "$loop" "$(echo "$title / $loop" | bc -l)"
 printf '| CPU over %s s of a story page at rest, share of one core | %.2f %% | ≤ 1 %% |\n' "$span" "$(echo "100 * $story / $span" | bc -l)"
-printf '| one full game-screen frame at 1080 × 1920, software renderer, median / p99 | %s ms / %s ms | ≤ 4 ms, ≤ 8 ms |\n' "$frame_median" "$frame_p99"
+printf '| one full game-screen frame at 1080 × 1920, software renderer, median / p99 (with the how-to-play popup up) | %s ms / %s ms (%s ms / %s ms) | ≤ 4 ms, ≤ 8 ms |\n' "$frame_median" "$frame_p99" "$popup_median" "$popup_p99"
 printf '| game-screen activation, black frame to first drawn frame, cold / warm | %s ms / %s ms | ≤ 50 ms, ≤ 8 ms |\n' "$cold_act" "$warm_act"
-printf '| loading the game screen'"'"'s sheets once baked | %s ms | ≤ 30 ms |\n' "$sheets"
+printf '| loading the game screen'"'"'s sheets once baked, after another screen (as the first pages of the process) | %s ms (%s ms) | ≤ 30 ms |\n' "$sheets" "$sheets_first"
 printf '| peak memory (title, story, game screen) − bare program | %d − %d KiB = %.1f MB | ≤ 60 MB |\n' "$peak_game" "$peak_bare" "$(echo "($peak_game - $peak_bare) / 1024" | bc -l)"
 printf '| whole-story walkthrough headless, game time ÷ wall time | %s× | ≥ 300× |\n' "$story_row"
 printf '\nscreenshot of a game-screen CPU run: %s\n' "$shots/game_screen_cpu_run.png"
