@@ -113,18 +113,21 @@ bool PageCache::Direct(const std::string& page) const {
 #endif
 }
 
+#ifdef SIXROOMS_HAVE_ZSTD
 namespace {
 // The memory a page's texture asks for: its pixels and a little for the allocator's alignment.
 std::size_t TextureBytes(const PageSize& size) {
     return static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h) * 4 + 256;
 }
 }  // namespace
+#endif
 
 PageCache::Prepared PageCache::Prepare(const std::string& page) {
     Prepared out;
 #ifdef SIXROOMS_HAVE_ZSTD
     if (ReadPageSize(page, out.size, out.error)) page_memory::Prefault(TextureBytes(out.size));
 #else
+    (void)page;
     out.error = "this build reads no such pages";
 #endif
     return out;
@@ -242,6 +245,7 @@ void PageCache::Pump() {
     while (!queued_.empty() && decoding_.size() + preparing_.size() + filling_.size() < kWorkers) {
         std::string page = std::move(queued_.front());
         queued_.pop_front();
+#ifdef SIXROOMS_HAVE_ZSTD
         if (Direct(page)) {
             // With memory kept from freed pages the texture is made at once; else a worker first takes
             // the page faults of its memory.
@@ -252,13 +256,14 @@ void PageCache::Pump() {
             } else {
                 preparing_[page] = std::async(kDecodeLaunch, &PageCache::Prepare, page);
             }
-        } else {
-            decoding_[page] = std::async(kDecodeLaunch, &PageCache::DecodeAside, page);
+            continue;
         }
+#endif
+        decoding_[page] = std::async(kDecodeLaunch, &PageCache::DecodeAside, page);
     }
     // Every page is in: the memory kept from freed pages for the next ones goes back to the system, on
     // a worker (giving back tens of megabytes takes milliseconds the frame should not wait for).
-    if (decoding_.empty() && filling_.empty() && queued_.empty() && dropped_.empty() &&
+    if (decoding_.empty() && preparing_.empty() && filling_.empty() && queued_.empty() && dropped_.empty() &&
         page_memory::Kept() > 0 && (!release_.valid() || Ready(release_)))
         release_ = std::async(kDecodeLaunch, &page_memory::Release);
 }
