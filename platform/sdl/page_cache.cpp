@@ -105,12 +105,8 @@ bool PageCache::Known(const std::string& page) const {
 }
 
 bool PageCache::Direct(const std::string& page) const {
-#ifdef SIXROOMS_HAVE_ZSTD
+    // Set only where zstd pages can be read.
     return direct_ && page.ends_with(page_file::kExtension);
-#else
-    (void)page;
-    return false;
-#endif
 }
 
 #ifdef SIXROOMS_HAVE_ZSTD
