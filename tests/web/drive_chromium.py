@@ -180,10 +180,11 @@ def main():
         game.wait_for("the story", lambda: game.state().get("scene") == "MangaScene" and game.where("ButtonNext"))
         time.sleep(0.3)
         game.screenshot("2-story")
-        for _ in range(5):
-            if game.state().get("scene") != "MangaScene":
-                break
-            game.touch("ButtonNext")
+        # A page takes the tap once its slide is over, which on a busy machine can take a while.
+        deadline = time.time() + 45
+        while game.state().get("scene") == "MangaScene" and time.time() < deadline:
+            if game.where("ButtonNext"):
+                game.touch("ButtonNext")
             time.sleep(0.8)
         game.wait_for("the game screen", lambda: game.state().get("scene") == "GameScene" and game.where("Tutorial1"))
         time.sleep(0.5)
