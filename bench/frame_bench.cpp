@@ -24,6 +24,7 @@
 #include "platform/core/sprite_atlas.h"
 #include "platform/core/store.h"
 #include "platform/core/template_loader.h"
+#include "platform/headless/offscreen_renderer.h"
 #include "platform/sdl/page_cache.h"
 #include "platform/sdl/page_memory.h"
 #include "platform/sdl/scene_renderer.h"
@@ -38,27 +39,10 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// A software target of the screen's size with its own renderer, as the window composes into.
-struct Target {
-    Target(int w, int h) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        scene = std::make_unique<platform::SceneRenderer>(renderer);
-    }
-    ~Target() {
-        scene.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-    std::unique_ptr<platform::SceneRenderer> scene;
-};
-
 // The game as the program starts it (real resources, baked sheets, a save in memory, the fade layer),
 // on a w x h screen, at the title.
 struct Game {
-    Game(int w, int h) : target(w, h) {
+    Game(int w, int h) : target(std::make_unique<platform::OffscreenRenderer>(w, h)) {
         platform::Log::SetQuiet(true);
         platform::Engine::Reset();
         platform::TemplateLoader::ClearCache();
@@ -83,7 +67,7 @@ struct Game {
         Frames(30);
     }
     ~Game() {
-        target.scene.reset();
+        target.reset();
         platform::Engine::Reset();
         UserData::UseStore(nullptr);
     }
@@ -91,8 +75,8 @@ struct Game {
     double Frame() {
         auto start = Clock::now();
         platform::Engine::Get().Tick(1.f / 60);
-        target.scene->Compose(platform::Engine::Get());
-        SDL_RenderFlush(target.renderer);
+        target->Scene()->Compose(platform::Engine::Get());
+        SDL_RenderFlush(target->Renderer());
         return Seconds(start);
     }
     // Frames paced at 60 a second, as the window runs them (decodes ahead get their real time).
@@ -126,7 +110,7 @@ struct Game {
         const platform::Node* black = fade ? fade->Find("Image") : nullptr;
         return !black || !black->ActiveInHierarchy() || !black->picture || black->picture->color.a < 1;
     }
-    Target target;
+    std::unique_ptr<platform::OffscreenRenderer> target;  // the window's software target
     std::unique_ptr<platform::Store> store;
 };
 
@@ -150,8 +134,8 @@ void BM_GameScreenFrame1080x1920(benchmark::State& state) {
     for (auto _ : state) {
         platform::Engine::Get().Tick(1.f / 60);
         auto start = Clock::now();
-        game->target.scene->Draw(platform::Engine::Get());
-        SDL_RenderFlush(game->target.renderer);
+        game->target->Scene()->Draw(platform::Engine::Get());
+        SDL_RenderFlush(game->target->Renderer());
         state.SetIterationTime(Seconds(start));
     }
 }
@@ -196,7 +180,7 @@ const std::set<std::string>& GameScreenPages() {
         Game game(540, 960);
         game.Activate("GameScene");
         game.Frames(30);
-        return game.target.scene->HeldPages();
+        return game.target->Scene()->HeldPages();
     }();
     return pages;
 }
@@ -208,7 +192,7 @@ void BM_GameScreenSheetsLoad(benchmark::State& state) {
     const auto& pages = GameScreenPages();
     state.counters["pages"] = static_cast<double>(pages.size());
     for (auto _ : state) {
-        Target target(540, 960);
+        platform::OffscreenRenderer target(540, 960);
         platform::SpriteAtlas::ClearCache();
         if (first) platform::page_memory::Release();
         auto start = Clock::now();
@@ -216,7 +200,7 @@ void BM_GameScreenSheetsLoad(benchmark::State& state) {
         for (const char* sheet : {"Images/GameUI_Texture", "Images/Common_Texture", "Images/Item_Texture",
                                   "Images/Room_Texture1"})
             benchmark::DoNotOptimize(platform::SpriteAtlas::Load(sheet));
-        platform::PageCache cache(target.renderer);
+        platform::PageCache cache(target.Renderer());
         cache.Prefetch(pages);
         for (const auto& page : pages) benchmark::DoNotOptimize(cache.Texture(page));
         state.SetIterationTime(Seconds(start));

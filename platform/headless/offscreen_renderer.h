@@ -20,6 +20,14 @@ public:
     // Draws the current frame and writes it as a PNG; returns an error text or "".
     std::string Screenshot(const std::string& file);
 
+    // For checks and benchmarks: the scene renderer, the SDL renderer it draws with, and one pixel of
+    // the composed frame (ARGB).
+    SceneRenderer* Scene() { return scene_.get(); }
+    SDL_Renderer* Renderer() { return renderer_; }
+    Uint32 Pixel(int x, int y) const {
+        return static_cast<const Uint32*>(surface_->pixels)[y * surface_->w + x];
+    }
+
 private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -88,9 +88,12 @@ PageCache::Decoded PageCache::Decode(const std::string& page) {
 SDL_Texture* PageCache::Upload(const std::string& page, Decoded decoded) {
     SDL_Texture* tex =
         decoded.surface ? SDL_CreateTextureFromSurface(renderer_, decoded.surface.get()) : nullptr;
+    return Keep(page, tex, decoded.surface ? SDL_GetError() : decoded.error);
+}
+
+SDL_Texture* PageCache::Keep(const std::string& page, SDL_Texture* tex, const std::string& error) {
     if (!tex) {
-        Log::Error("cannot load sprite page " + page + ": " +
-                   (decoded.surface ? SDL_GetError() : decoded.error));
+        Log::Error("cannot load sprite page " + page + ": " + error);
     } else {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -143,8 +146,7 @@ void PageCache::StartFilling(const std::string& page, Prepared prepared) {
     }
     if (!pixels) {
         if (tex) SDL_DestroyTexture(tex);
-        Log::Error("cannot load sprite page " + page + ": " + error);
-        textures_[page] = nullptr;
+        Keep(page, nullptr, error);
         return;
     }
     filling_[page] = {tex, std::async(kDecodeLaunch, [page, size, pixels, pitch] {
@@ -154,6 +156,23 @@ void PageCache::StartFilling(const std::string& page, Prepared prepared) {
 #else
     (void)page;
     (void)prepared;
+#endif
+}
+
+void PageCache::StartDirect(const std::string& page, bool ahead) {
+#ifdef SIXROOMS_HAVE_ZSTD
+    // Ahead of need, and with no memory kept from freed pages to hold it, a worker first takes the page
+    // faults of its texture's memory; else the texture is made at once.
+    Prepared known;
+    const bool read = ReadPageSize(page, known.size, known.error);
+    if (ahead && read && !page_memory::Holds(TextureBytes(known.size))) {
+        preparing_[page] = std::async(kDecodeLaunch, &PageCache::Prepare, page);
+    } else {
+        StartFilling(page, std::move(known));
+    }
+#else
+    (void)page;
+    (void)ahead;
 #endif
 }
 
@@ -179,14 +198,9 @@ SDL_Texture* PageCache::FinishFilling(std::map<std::string, Filling>::iterator i
     SDL_UnlockTexture(tex);
     if (!error.empty()) {
         SDL_DestroyTexture(tex);
-        Log::Error("cannot load sprite page " + page + ": " + error);
         tex = nullptr;
-    } else {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     }
-    textures_[page] = tex;
-    return tex;
+    return Keep(page, tex, error);
 }
 
 SDL_Texture* PageCache::Texture(const std::string& page) {
@@ -206,7 +220,7 @@ SDL_Texture* PageCache::Texture(const std::string& page) {
     }
     std::erase(queued_, page);
     if (Direct(page)) {
-        StartFilling(page, Prepare(page));
+        StartDirect(page, false);
         return Texture(page);
     }
     return Upload(page, Decode(page));
@@ -241,21 +255,11 @@ void PageCache::Pump() {
     while (!queued_.empty() && decoding_.size() + preparing_.size() + filling_.size() < kWorkers) {
         std::string page = std::move(queued_.front());
         queued_.pop_front();
-#ifdef SIXROOMS_HAVE_ZSTD
         if (Direct(page)) {
-            // With memory kept from freed pages the texture is made at once; else a worker first takes
-            // the page faults of its memory.
-            Prepared known;
-            if (!ReadPageSize(page, known.size, known.error) ||
-                page_memory::Holds(TextureBytes(known.size))) {
-                StartFilling(page, std::move(known));
-            } else {
-                preparing_[page] = std::async(kDecodeLaunch, &PageCache::Prepare, page);
-            }
-            continue;
+            StartDirect(page, true);
+        } else {
+            decoding_[page] = std::async(kDecodeLaunch, &PageCache::DecodeAside, page);
         }
-#endif
-        decoding_[page] = std::async(kDecodeLaunch, &PageCache::DecodeAside, page);
     }
     // Every page is in: the memory kept from freed pages for the next ones goes back to the system, on
     // a worker (giving back tens of megabytes takes milliseconds the frame should not wait for).

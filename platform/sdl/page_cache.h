@@ -65,6 +65,8 @@ private:
     static Decoded DecodeAside(const std::string& page);
     static std::map<std::string, std::future<Decoded>>& Early();
     SDL_Texture* Upload(const std::string& page, Decoded decoded);
+    // Holds the page's texture, set up for drawing, or its failure (null, logged with `error`).
+    SDL_Texture* Keep(const std::string& page, SDL_Texture* tex, const std::string& error);
     bool Known(const std::string& page) const;
     // Frees decodes that were dropped while running, once they are done.
     void ReapDropped(bool wait);
@@ -96,6 +98,8 @@ private:
     // Makes the page's texture, locks it and starts the decode into it; a page that cannot be read is
     // marked so.
     void StartFilling(const std::string& page, Prepared prepared);
+    // Starts a page that goes straight into its texture: `ahead` of need (from the queue) or now.
+    void StartDirect(const std::string& page, bool ahead);
     // Starts the decodes of every page whose preparation is done.
     void StartPrepared();
     // Waits for the decode, unlocks the texture and keeps it (or logs the failure).

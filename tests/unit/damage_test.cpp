@@ -12,6 +12,7 @@
 #include "platform/core/animator.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/tween.h"
+#include "platform/headless/offscreen_renderer.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/scene_renderer.h"
@@ -23,23 +24,8 @@ namespace {
 using game::GameManager;
 using state::UserData;
 
-// A software target of the window's size with its own renderer: what the window composes into.
-struct Target {
-    Target(int w, int h) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        scene = std::make_unique<platform::SceneRenderer>(renderer);
-    }
-    ~Target() {
-        scene.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    Uint32 Pixel(int x, int y) const { return static_cast<const Uint32*>(surface->pixels)[y * surface->w + x]; }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-    std::unique_ptr<platform::SceneRenderer> scene;
-};
+// What the window composes into: a software target of its size with its own renderer.
+using Target = platform::OffscreenRenderer;
 
 class DamageTest : public ScreenTest {
 protected:
@@ -60,12 +46,12 @@ protected:
         return Compose();
     }
     std::vector<SDL_Rect> Compose() {
-        auto rects = composed_->scene->Compose(platform::Engine::Get());
-        SDL_RenderFlush(composed_->renderer);
+        auto rects = composed_->Scene()->Compose(platform::Engine::Get());
+        SDL_RenderFlush(composed_->Renderer());
         return rects;
     }
     std::set<std::string> Changed() const {
-        auto& c = composed_->scene->Changed();
+        auto& c = composed_->Scene()->Changed();
         return {c.begin(), c.end()};
     }
     // Frames until the screen holds still (fades, slides and start-up done), at most `limit`.
@@ -77,8 +63,8 @@ protected:
     // The composed frame against a whole redraw of the same moment by a renderer of its own.
     void ExpectSameAsWholeRedraw(const std::string& when) {
         Target whole(kW, kH);
-        whole.scene->Draw(platform::Engine::Get());
-        SDL_RenderFlush(whole.renderer);
+        whole.Scene()->Draw(platform::Engine::Get());
+        SDL_RenderFlush(whole.Renderer());
         int differing = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
@@ -101,7 +87,8 @@ protected:
                                static_cast<int>(std::ceil(r.w)) + 6, static_cast<int>(std::ceil(r.h)) + 6});
         }
         SDL_Rect box{};
-        for (auto& a : allowed) box = box.w ? [&] { SDL_Rect u; SDL_UnionRect(&box, &a, &u); return u; }() : a;
+        for (auto& a : allowed)
+            box = box.w ? [&] { SDL_Rect u; SDL_UnionRect(&box, &a, &u); return u; }() : a;
         for (auto& r : rects) {
             SDL_Rect in;
             if (!SDL_IntersectRect(&r, &box, &in) || in.w != r.w || in.h != r.h) return false;
@@ -129,7 +116,8 @@ TEST_F(DamageTest, AStillStoryPageDrawsNothing) {
     ExpectSameAsWholeRedraw("the still page");
 
     // The page turn's slide redraws the strip while it moves, then stops again.
-    auto* manga = platform::Engine::Get().FindActive("CanvasManga")->GetBehaviour<screens::MangaSceneManager>();
+    auto* manga =
+        platform::Engine::Get().FindActive("CanvasManga")->GetBehaviour<screens::MangaSceneManager>();
     manga->OnClickButtonNext();
     EXPECT_EQ(platform::Engine::Get().NextDueIn(), 0);
     EXPECT_FALSE(Frame().empty());
@@ -150,7 +138,8 @@ TEST_F(DamageTest, TheGameScreenRedrawsTheGlowAndTheDigitsOnly) {
         std::vector<std::string> allowed = moving;
         if (changed.count("BodyImage")) allowed.push_back("BodyImage");  // the potion's next picture
         for (auto& name : changed)
-            EXPECT_TRUE(std::find(allowed.begin(), allowed.end(), name) != allowed.end()) << name << " redrawn";
+            EXPECT_TRUE(std::find(allowed.begin(), allowed.end(), name) != allowed.end())
+                << name << " redrawn";
         EXPECT_LT(Area(rects), kW * kH / 10) << "frame " << i;
     }
     EXPECT_TRUE(seen.count("AppleShine"));
@@ -174,12 +163,19 @@ TEST_F(DamageTest, ChangesRedrawWhatTheyTouchAndMatchAWholeRedraw) {
     auto* body = bodyNode->GetBehaviourInParents<platform::Animator>();
     ASSERT_NE(body, nullptr);
     const std::vector<Case> cases{
-        {"a tween moves a node", [&] { platform::Tween::Move(hint, {hint->position.x + 40, hint->position.y, 0}, 0.2f).Play(); },
+        {"a tween moves a node",
+         [&] {
+             platform::Tween::Move(hint, {hint->position.x + 40, hint->position.y, 0}, 0.2f).Play();
+         },
          {"HintButton"}},
         {"a text appears", [&] { gm->ShowTapText("GetItemKey"); }, {"NText"}},
         {"a popup opens", [&] { gm->OpenPopup(); }, {}},
-        {"the body animation's next picture", [&] { body->Play(body->CurrentStateHash(), 0.5f); }, {"BodyImage"}},
-        {"a fade", [] { frame::BlackOutController::ToBlack([] { frame::BlackOutController::FromBlack(); }); }, {}},
+        {"the body animation's next picture",
+         [&] { body->Play(body->CurrentStateHash(), 0.5f); },
+         {"BodyImage"}},
+        {"a fade",
+         [] { frame::BlackOutController::ToBlack([] { frame::BlackOutController::FromBlack(); }); },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,7 +198,7 @@ TEST_F(DamageTest, ChangesRedrawWhatTheyTouchAndMatchAWholeRedraw) {
 TEST_F(DamageTest, AResizeAndAnExposeRedrawEverything) {
     platform::Engine::Get().LoadScene("MangaScene");
     UntilStill();
-    composed_->scene->Invalidate();  // an expose
+    composed_->Scene()->Invalidate();  // an expose
     auto rects = Frame();
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(Area(rects), kW * kH);
@@ -260,7 +256,9 @@ TEST_F(DamageTest, DrawListsTellWhatChanged) {
 class TapCounter : public platform::Behaviour {
 public:
     std::string ClassName() const override { return "TapCounter"; }
-    bool HandlesPointer(platform::PointerKind kind) const override { return kind == platform::PointerKind::Click; }
+    bool HandlesPointer(platform::PointerKind kind) const override {
+        return kind == platform::PointerKind::Click;
+    }
     void OnPointer(platform::PointerKind, const platform::PointerEvent&) override {
         ++taps;
         frame = platform::Engine::Get().FrameCount();
