@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include <stdexcept>
@@ -37,7 +38,13 @@ void AudioDevice::SetDefault(std::function<std::unique_ptr<AudioDevice>()> maker
     DefaultMaker() = std::move(maker);
 }
 
-void AudioDevice::Use(std::unique_ptr<AudioDevice> device) { Current() = std::move(device); }
+void AudioDevice::Use(std::unique_ptr<AudioDevice> device) {
+    Current() = std::move(device);
+}
+
+double AudioDevice::UpdateDueIn() const {
+    return std::numeric_limits<double>::infinity();
+}
 
 double OggVorbisLength(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -51,6 +51,8 @@ public:
     virtual float OutputVolume() const = 0;
     // Called once a frame on the main thread, for work the device does over time.
     virtual void Update() {}
+    // Real seconds until Update has work again (infinity: none), so that a still window may sleep.
+    virtual double UpdateDueIn() const;
 };
 
 // Reads the length of an Ogg Vorbis file from its headers: the last page's granule position over the

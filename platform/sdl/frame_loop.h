@@ -12,11 +12,11 @@ namespace platform {
 class FrameLoop {
 public:
     struct Hooks {
-        std::function<double()> now;                   // seconds, monotonic
-        std::function<void(double)> sleep;             // a plain pause
-        std::function<void(double)> waitForInput;      // a pause that ends when an event arrives
+        std::function<double()> now;                       // seconds, monotonic
+        std::function<void(double)> sleep;                 // a plain pause
+        std::function<void(double)> waitForInput;          // a pause that ends when an event arrives
         std::function<bool(double dt, bool& drew)> frame;  // one frame of dt seconds; false: stop
-        std::function<double()> dueIn;                 // real seconds until something is due (0: now)
+        std::function<double()> dueIn;                     // real seconds until something is due (0: now)
     };
     // `refresh` is the display's interval between pictures.
     FrameLoop(Hooks hooks, double refresh);
@@ -27,8 +27,8 @@ public:
     bool Turn();
 
     static constexpr double kPaced = 1.0 / 60;
-    // The longest sleep: sound fades and decoded pictures are looked after at least this often.
-    static constexpr double kLongestSleep = 0.1;
+    // The longest sleep, when nothing says when it is due next: a still window wakes this often.
+    static constexpr double kLongestSleep = 1.0;
     // A frame longer than this beyond what was slept (a dragged window) counts as this long.
     static constexpr double kLongestStall = 0.1;
 

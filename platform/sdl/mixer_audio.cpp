@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -212,6 +213,11 @@ void MixerAudioDevice::SetOutputVolume(float volume) {
 
 void MixerAudioDevice::Update() {
     stream_->StartWaiting();
+}
+
+double MixerAudioDevice::UpdateDueIn() const {
+    constexpr double kFadeEndLookedFor = 0.05;
+    return stream_->waiting ? kFadeEndLookedFor : std::numeric_limits<double>::infinity();
 }
 
 }  // namespace platform

@@ -24,6 +24,8 @@ public:
     float OutputVolume() const override { return volume_; }
     // Starts a track that waited for the previous one's fade to end.
     void Update() override;
+    // While a track waits for a fade to end, Update looks for that end this often.
+    double UpdateDueIn() const override;
 
 private:
     MixerAudioDevice();

@@ -9,7 +9,7 @@ namespace platform::page_memory {
 // Blocks from this size on are recycled; smaller ones go straight to the C allocator.
 inline constexpr std::size_t kLargeBlock = std::size_t{1} << 20;
 // At most this much freed memory (room included) is kept for reuse, about six pages; beyond it, freed
-// blocks go back to the system. The page cache gives it all back once a screen's pages are in.
+// blocks go back to the system. The page cache gives it all back once a screen's pages have settled.
 inline constexpr std::size_t kKeptAtMost = std::size_t{128} << 20;
 
 // Sets the process up for pages: large C allocations mapped on their own (so that they go back to the

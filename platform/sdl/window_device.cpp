@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -255,9 +256,10 @@ int WindowDevice::Run() {
     hooks.dueIn = [this] {
         auto& engine = Engine::Get();
         if (scene_->Loading()) return 0.0;
-        if (System::Paused()) return FrameLoop::kLongestSleep;
-        double due = engine.NextDueIn();
-        return engine.timeScale > 0 ? due / engine.timeScale : FrameLoop::kLongestSleep;
+        // Held still, the game waits for an event (focus back, shown again) however soon it is due.
+        double due = HeldStill() || engine.timeScale <= 0 ? FrameLoop::kLongestSleep
+                                                          : engine.NextDueIn() / engine.timeScale;
+        return std::min(due, AudioDevice::Get().UpdateDueIn());
     };
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window_);

@@ -309,7 +309,7 @@ TEST_F(DamageTest, ATapDuringTheSleepIsHandledInTheFrameItWakes) {
     EXPECT_EQ(counter->taps, 1);
     EXPECT_EQ(counter->frame, start + 4);  // the fourth frame is the one after the interrupted sleep
     EXPECT_NEAR(dts[3], 0.03, 1e-9);       // that frame's time is the 30 ms slept
-    EXPECT_NEAR(dts[2], platform::FrameLoop::kLongestSleep, 1e-9);
+    EXPECT_NEAR(dts[2], waits[0], 1e-9);   // a frame after a whole sleep lasts that sleep
 }
 
 TEST_F(DamageTest, ASleepEndsWhenASequenceIsDueAndGameTimeStaysExact) {

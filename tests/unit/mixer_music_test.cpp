@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/sdl/mixer_audio.h"
@@ -47,18 +48,21 @@ TEST_F(MixerMusicTest, ANewTrackWaitsForTheFadeOutThenStarts) {
     first->Play(title, 1, true);
     EXPECT_TRUE(first->IsPlaying());
     EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(std::isinf(device->UpdateDueIn()));  // nothing to look after: a still window may sleep
 
     first->FadeOut(0.3);
     EXPECT_FALSE(first->IsPlaying());
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);  // the old track is still heard, fading
     auto second = device->CreateChannel();
     second->Play(manga, 1, true);
-    EXPECT_TRUE(second->IsPlaying());  // it will play: it waits for the fade
+    EXPECT_TRUE(second->IsPlaying());       // it will play: it waits for the fade
+    EXPECT_LT(device->UpdateDueIn(), 0.1);  // the window wakes to start it when the fade ends
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
     first.reset();  // the player of the faded track is gone; the fade goes on
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
     ASSERT_TRUE(Within([] { return Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT; }));
     EXPECT_TRUE(second->IsPlaying());
+    EXPECT_TRUE(std::isinf(device->UpdateDueIn()));
 
     second->Stop();
     EXPECT_FALSE(Mix_PlayingMusic());  // a stop without a fade is at once

@@ -1,10 +1,12 @@
 // Large blocks freed by pages are kept for the next pages; the rest behaves as malloc does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <thread>
 
+#include "platform/sdl/page_cache.h"
 #include "platform/sdl/page_memory.h"
 
 namespace pm = platform::page_memory;
@@ -82,6 +84,28 @@ TEST_F(PageMemory, AThreadAskingForFreshMemoryLeavesTheKeptBlocksAlone) {
     EXPECT_NE(onWorker, kept);
     EXPECT_TRUE(pm::Holds(kPage));
     pm::Free(onWorker);
+}
+
+// The page cache gives kept memory back only once its pages have settled: given back while a screen
+// starts, it would slow that screen's first frame.
+TEST_F(PageMemory, ThePageCacheGivesKeptMemoryBackOnlyOnceItsPagesHaveSettled) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    {
+        platform::PageCache cache(renderer);
+        pm::Free(pm::Malloc(kPage));  // a page just freed
+        cache.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time for a worker to give it back
+        EXPECT_GE(pm::Kept(), kPage) << "given back at once";
+        std::this_thread::sleep_for(std::chrono::duration<double>(platform::PageCache::kReleaseAfter));
+        cache.Pump();
+        for (int i = 0; i < 200 && pm::Kept() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(pm::Kept(), 0u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
