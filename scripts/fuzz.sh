@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(flag_list store scene sprite_atlas script)
+[ ${#targets[@]} -gt 0 ] || targets=(flag_list store scene sprite_atlas script page)
 scripts/setup.sh >/dev/null
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 4

@@ -29,14 +29,21 @@ Node* TopmostWhere(const std::function<bool(Node&)>& match) {
 
 bool IsShownAnywhere(const std::string& name) {
     for (Node* n : Engine::Get().ActiveNodesInDrawOrder())
-        if (n->Name() == name) return true;
+        if (NodeCalled(*n, name)) return true;
+    return false;
+}
+
+bool ExistsUnder(const Node& node, const std::string& name) {
+    if (NodeCalled(node, name)) return true;
+    for (auto& child : node.Children())
+        if (ExistsUnder(*child, name)) return true;
     return false;
 }
 
 // True when some node of the world, shown or not, is called `name`.
 bool ExistsAnywhere(const std::string& name) {
     for (auto& root : Engine::Get().Roots())
-        if (root->Name() == name || root->FindDescendant(name)) return true;
+        if (ExistsUnder(*root, name)) return true;
     return false;
 }
 
@@ -89,8 +96,27 @@ CommandResult TapNode(Node& node, FrameDriver& driver) {
     return CommandResult::Ok();
 }
 
+bool NodeCalled(const Node& node, const std::string& name) {
+    if (node.Name() == name) return true;
+    // "A/B": a node called B inside one called A, at any depth; the parts are matched from the last.
+    std::size_t end = name.rfind('/');
+    if (end == std::string::npos || end + 1 >= name.size()) return false;
+    if (node.Name() != name.substr(end + 1)) return false;
+    const Node* above = node.Parent();
+    while (end != std::string::npos && end > 0) {
+        std::size_t start = name.rfind('/', end - 1);
+        const std::string part = name.substr(start == std::string::npos ? 0 : start + 1,
+                                             start == std::string::npos ? end : end - start - 1);
+        while (above && above->Name() != part) above = above->Parent();
+        if (!above) return false;
+        above = above->Parent();
+        end = start;
+    }
+    return end == std::string::npos;
+}
+
 Node* TopmostShown(const std::string& name) {
-    return TopmostWhere([&](Node& n) { return n.Name() == name; });
+    return TopmostWhere([&](Node& n) { return NodeCalled(n, name); });
 }
 
 Node* TopmostButton(const std::string& operation) {

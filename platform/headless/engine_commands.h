@@ -23,6 +23,9 @@ void RegisterEngineCommands(ScriptRunner& runner, FrameDriver& driver);
 
 // Presses and releases at the centre of the node's shown part and runs the frame that delivers it.
 CommandResult TapNode(Node& node, FrameDriver& driver);
+// Whether the node is called `name`: its own name, or "A/B" for a node called B inside one called A
+// (at any depth, for the room and the close-up open over it that hold nodes of the same name).
+bool NodeCalled(const Node& node, const std::string& name);
 // The topmost shown node called `name`, or null. A node is shown when it is active and some of its
 // rectangle lies on the screen.
 Node* TopmostShown(const std::string& name);
