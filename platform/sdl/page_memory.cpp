@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -10,6 +11,9 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#endif
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
 #endif
 
 namespace platform::page_memory {
@@ -43,7 +47,8 @@ Header* HeaderOf(void* block) {
 }
 
 bool TooBig(std::size_t size) {
-    return size > std::numeric_limits<std::size_t>::max() - sizeof(Header);
+    // No object is larger than the largest pointer difference.
+    return size > static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) - sizeof(Header);
 }
 
 bool Fits(std::size_t capacity, std::size_t size) {
@@ -66,6 +71,20 @@ Header* TakeKept(std::size_t size) {
     return h;
 }
 
+// A page's memory in pieces of 2 MiB where the system offers them: one fault per 2 MiB instead of one
+// per 4 KiB. Only the part the block will fill, so that untouched room stays free.
+void AskForHugePages(void* start, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE) && !defined(__EMSCRIPTEN__)
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + kHuge - 1) & ~(kHuge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kHuge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
 Header* Allocate(std::size_t size, bool zeroed) {
     if (TooBig(size)) return nullptr;
     if (size >= kLargeBlock && !freshHere) {
@@ -81,6 +100,7 @@ Header* Allocate(std::size_t size, bool zeroed) {
     auto* h = static_cast<Header*>(zeroed ? std::calloc(1, sizeof(Header) + capacity)
                                           : std::malloc(sizeof(Header) + capacity));
     if (!h) return nullptr;
+    if (size >= kLargeBlock) AskForHugePages(h, sizeof(Header) + size);
     h->capacity = capacity;
     h->size = size;
     return h;

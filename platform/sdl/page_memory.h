@@ -1,7 +1,8 @@
 #pragma once
 // Memory for SDL's large blocks (picture pages, their textures, decoded surfaces). Fresh memory from the
 // system costs a page fault per 4 KiB on first touch, about 14 ms for one 16 MiB page here; the blocks
-// of pages just freed are kept a while and handed to the next pages instead.
+// of pages just freed are kept a while and handed to the next pages instead, and fresh large blocks ask
+// the system for pages of 2 MiB (one fault each) where it offers them.
 #include <cstddef>
 
 namespace platform::page_memory {

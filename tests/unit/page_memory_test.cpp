@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/sdl/page_cache.h"
@@ -84,6 +88,40 @@ TEST_F(PageMemory, AThreadAskingForFreshMemoryLeavesTheKeptBlocksAlone) {
     EXPECT_NE(onWorker, kept);
     EXPECT_TRUE(pm::Holds(kPage));
     pm::Free(onWorker);
+}
+
+// The flags the system keeps for the mapping that holds `address` ("hg": huge pages asked for), or
+// empty when it does not say.
+std::string MappingFlags(const void* address) {
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &from, &to) == 2 && line.find('-') < 17) {
+            inside = from <= at && at < to;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line;
+        }
+    }
+    return "";
+}
+
+// Where the system offers pages of 2 MiB, a large block asks for them: one fault per 2 MiB.
+TEST_F(PageMemory, ALargeBlockAsksForHugePagesWhereTheSystemOffersThem) {
+    std::ifstream offered("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(offered, modes);
+    if (modes.find("[never]") != std::string::npos || modes.empty()) GTEST_SKIP() << "no huge pages here";
+    auto* block = static_cast<char*>(pm::Malloc(kPage));
+    ASSERT_NE(block, nullptr);
+    const std::string flags = MappingFlags(block + kPage / 2);
+    if (flags.empty()) GTEST_SKIP() << "the system does not list the flags of its mappings";
+    EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+    void* small = pm::Malloc(kPage / 64);  // below a large block: left as the C allocator gives it
+    EXPECT_EQ(MappingFlags(static_cast<char*>(small) + 4096).find(" hg"), std::string::npos);
+    pm::Free(small);
+    pm::Free(block);
 }
 
 // The page cache gives kept memory back only once its pages have settled: given back while a screen
