@@ -264,9 +264,8 @@ void PageCache::Pump() {
     // Every page is in and has been for a while: the memory kept from freed pages for the next ones goes
     // back to the system, on a worker (giving back tens of megabytes takes milliseconds the frame should
     // not wait for, and slows the frame's own memory while it runs).
-    const auto now = std::chrono::steady_clock::now();
-    if (Busy() || !dropped_.empty()) lastChange_ = now;
-    if (now - lastChange_ >= std::chrono::duration<double>(kReleaseAfter) && page_memory::Kept() > 0 &&
+    settledFrames_ = Busy() || !dropped_.empty() ? 0 : settledFrames_ + 1;
+    if (settledFrames_ > kReleaseAfterFrames && page_memory::Kept() > 0 &&
         (!release_.valid() || Ready(release_)))
         release_ = std::async(kDecodeLaunch, &page_memory::Release);
 }
@@ -279,7 +278,7 @@ void PageCache::KeepOnly(const std::set<std::string>& keep) {
         }
         if (it->second) SDL_DestroyTexture(it->second);
         it = textures_.erase(it);
-        lastChange_ = std::chrono::steady_clock::now();
+        settledFrames_ = 0;
     }
     for (auto it = decoding_.begin(); it != decoding_.end();) {
         if (keep.count(it->first)) {

@@ -5,7 +5,6 @@
 // longer wanted are freed.
 #include <SDL.h>
 
-#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <future>
@@ -33,9 +32,9 @@ public:
 #else
     static constexpr std::size_t kWorkers = 4;
 #endif
-    // Memory kept from freed pages goes back to the system once no page has come or gone for this long
-    // (giving it back while a screen starts would slow that screen's first frame).
-    static constexpr double kReleaseAfter = 0.5;
+    // Memory kept from freed pages goes back to the system once no page has come or gone for this many
+    // frames (giving it back in the frame that starts a screen would slow that frame).
+    static constexpr int kReleaseAfterFrames = 3;
     // Starts decoding pages before there is a renderer (the first screen's, while the window opens);
     // the next PageCache made takes them over.
     static void DecodeEarly(const std::set<std::string>& pages);
@@ -80,9 +79,9 @@ private:
     std::map<std::string, std::future<Decoded>> decoding_;
     std::deque<std::string> queued_;
     std::vector<std::future<Decoded>> dropped_;
-    // Kept page memory being given back to the system, and when pages last came or went.
+    // Kept page memory being given back to the system, and the frames since pages last came or went.
     std::future<void> release_;
-    std::chrono::steady_clock::time_point lastChange_ = std::chrono::steady_clock::now();
+    int settledFrames_ = 0;
     // Pages being decoded by a worker straight into their locked texture (the software renderer's);
     // the future holds the decoder's reason when it failed.
     struct Filling {

@@ -124,8 +124,8 @@ TEST_F(PageMemory, ALargeBlockAsksForHugePagesWhereTheSystemOffersThem) {
     pm::Free(block);
 }
 
-// The page cache gives kept memory back only once its pages have settled: given back while a screen
-// starts, it would slow that screen's first frame.
+// The page cache gives kept memory back only once its pages have settled for a few frames: given back
+// in the frame that starts a screen, it would slow that frame.
 TEST_F(PageMemory, ThePageCacheGivesKeptMemoryBackOnlyOnceItsPagesHaveSettled) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
@@ -133,10 +133,9 @@ TEST_F(PageMemory, ThePageCacheGivesKeptMemoryBackOnlyOnceItsPagesHaveSettled) {
     {
         platform::PageCache cache(renderer);
         pm::Free(pm::Malloc(kPage));  // a page just freed
-        cache.Pump();
+        for (int frame = 0; frame < platform::PageCache::kReleaseAfterFrames; ++frame) cache.Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time for a worker to give it back
-        EXPECT_GE(pm::Kept(), kPage) << "given back at once";
-        std::this_thread::sleep_for(std::chrono::duration<double>(platform::PageCache::kReleaseAfter));
+        EXPECT_GE(pm::Kept(), kPage) << "given back too soon";
         cache.Pump();
         for (int i = 0; i < 200 && pm::Kept() > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
