@@ -1,7 +1,5 @@
 // Six Rooms: the game in a window, or headless under a script.
 #include <CLI/CLI.hpp>
-#ifdef __GLIBC__
-#endif
 #include <cstdlib>
 #include <fstream>
 #include <iostream>

@@ -24,6 +24,20 @@ template <typename T>
 bool Ready(const std::future<T>& f) {
     return f.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
+
+// Hands each entry whose work is done to `take`, which removes it from the map.
+template <typename Map, typename FutureOf, typename Take>
+void TakeReady(Map& map, FutureOf futureOf, Take take) {
+    for (auto it = map.begin(); it != map.end();) {
+        auto next = std::next(it);
+        if (Ready(futureOf(it->second))) take(it);
+        it = next;
+    }
+}
+template <typename T>
+const T& Itself(const T& future) {
+    return future;
+}
 }  // namespace
 
 PageCache::PageCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -177,14 +191,10 @@ void PageCache::StartDirect(const std::string& page, bool ahead) {
 }
 
 void PageCache::StartPrepared() {
-    for (auto it = preparing_.begin(); it != preparing_.end();) {
-        if (!Ready(it->second)) {
-            ++it;
-            continue;
-        }
+    TakeReady(preparing_, Itself<std::future<Prepared>>, [this](auto it) {
         StartFilling(it->first, it->second.get());
-        it = preparing_.erase(it);
-    }
+        preparing_.erase(it);
+    });
 }
 
 SDL_Texture* PageCache::FinishFilling(std::map<std::string, Filling>::iterator it) {
@@ -229,28 +239,18 @@ SDL_Texture* PageCache::Texture(const std::string& page) {
 void PageCache::Prefetch(const std::set<std::string>& pages) {
     for (auto& page : pages)
         if (!Known(page)) queued_.push_back(page);
-    Pump();
+    Advance();
 }
 
-void PageCache::Pump() {
+void PageCache::Advance() {
     ReapDropped(false);
-    for (auto it = decoding_.begin(); it != decoding_.end();) {
-        if (!Ready(it->second)) {
-            ++it;
-            continue;
-        }
+    TakeReady(decoding_, Itself<std::future<Decoded>>, [this](auto it) {
         Upload(it->first, it->second.get());
-        it = decoding_.erase(it);
-    }
-    for (auto it = filling_.begin(); it != filling_.end();) {
-        if (!Ready(it->second.done)) {
-            ++it;
-            continue;
-        }
-        auto next = std::next(it);
-        FinishFilling(it);
-        it = next;
-    }
+        decoding_.erase(it);
+    });
+    TakeReady(
+        filling_, [](const Filling& f) -> const auto& { return f.done; },
+        [this](auto it) { FinishFilling(it); });
     StartPrepared();
     while (!queued_.empty() && decoding_.size() + preparing_.size() + filling_.size() < kWorkers) {
         std::string page = std::move(queued_.front());
@@ -261,9 +261,13 @@ void PageCache::Pump() {
             decoding_[page] = std::async(kDecodeLaunch, &PageCache::DecodeAside, page);
         }
     }
-    // Every page is in and has been for a while: the memory kept from freed pages for the next ones goes
-    // back to the system, on a worker (giving back tens of megabytes takes milliseconds the frame should
-    // not wait for, and slows the frame's own memory while it runs).
+}
+
+void PageCache::Pump() {
+    Advance();
+    // Every page is in, and was in the frame before: the memory kept from freed pages for the next ones
+    // goes back to the system, on a worker (giving back tens of megabytes takes milliseconds the frame
+    // should not wait for, and slows the frame's own memory while it runs).
     settledFrames_ = Busy() || !dropped_.empty() ? 0 : settledFrames_ + 1;
     if (settledFrames_ > kReleaseAfterFrames && page_memory::Kept() > 0 &&
         (!release_.valid() || Ready(release_)))
@@ -310,7 +314,7 @@ void PageCache::KeepOnly(const std::set<std::string>& keep) {
         it = next;
     }
     std::erase_if(queued_, [&keep](const std::string& page) { return !keep.count(page); });
-    Pump();
+    Advance();
 }
 
 std::set<std::string> PageCache::Held() const {

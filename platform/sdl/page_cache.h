@@ -32,9 +32,10 @@ public:
 #else
     static constexpr std::size_t kWorkers = 4;
 #endif
-    // Memory kept from freed pages goes back to the system once no page has come or gone for this many
-    // frames (giving it back in the frame that starts a screen would slow that frame).
-    static constexpr int kReleaseAfterFrames = 3;
+    // Memory kept from freed pages goes back to the system once no page has come or gone for more frames
+    // than this: not in the frame that starts a screen, which it would slow, but in the one after (later,
+    // the screen's first allocations come fresh beside the kept blocks and raise the peak).
+    static constexpr int kReleaseAfterFrames = 1;
     // Starts decoding pages before there is a renderer (the first screen's, while the window opens);
     // the next PageCache made takes them over.
     static void DecodeEarly(const std::set<std::string>& pages);
@@ -71,6 +72,8 @@ private:
     // Holds the page's texture, set up for drawing, or its failure (null, logged with `error`).
     SDL_Texture* Keep(const std::string& page, SDL_Texture* tex, const std::string& error);
     bool Known(const std::string& page) const;
+    // Turns finished decodes into textures and starts queued ones.
+    void Advance();
     // Frees decodes that were dropped while running, once they are done.
     void ReapDropped(bool wait);
 

@@ -36,23 +36,16 @@ struct CheckedPage {
 
 bool ReadHeader(const std::uint8_t* data, std::size_t size, PageSize& out, std::string& error) {
     using namespace page_file;
-    if (size < kHeaderSize) {
-        error = "too short for a page header (" + std::to_string(size) + " bytes)";
-        return false;
-    }
-    if (std::memcmp(data, kMagic, sizeof kMagic) != 0) {
-        error = "not a sprite page (wrong magic)";
-        return false;
-    }
+    if (size < kHeaderSize)
+        return Refuse(error, "too short for a page header (" + std::to_string(size) + " bytes)");
+    if (std::memcmp(data, kMagic, sizeof kMagic) != 0)
+        return Refuse(error, "not a sprite page (wrong magic)");
     const std::uint32_t version = ReadLe32(data + 4), w = ReadLe32(data + 8), h = ReadLe32(data + 12);
-    if (version != kVersion) {
-        error = "page version " + std::to_string(version) + " is not known";
-        return false;
-    }
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
-        error = "page size " + std::to_string(w) + " x " + std::to_string(h) + " is out of range";
-        return false;
-    }
+    if (version != kVersion)
+        return Refuse(error, "page version " + std::to_string(version) + " is not known");
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
+        return Refuse(error,
+                      "page size " + std::to_string(w) + " x " + std::to_string(h) + " is out of range");
     out = {static_cast<int>(w), static_cast<int>(h)};
     return true;
 }
